@@ -1,0 +1,21 @@
+// The program's own pictures, painted at run time: the banner icons, the logo
+// and the window icon.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace kx::app {
+
+enum class BannerIcon { Save, Help, Home, Contact, MoreSoftware, BatchTool };
+
+// A 64 x 64 banner icon on a transparent ground.
+QPixmap bannerIcon(BannerIcon icon);
+
+// The 145 x 64 logo of the banner.
+QPixmap logoPicture();
+
+// A magnifier over text lines, at several sizes.
+QIcon windowIcon();
+
+}  // namespace kx::app
