@@ -86,7 +86,7 @@ class CliBatchSink : public BatchSink {
 
 }  // namespace
 
-int runBatchSearch(const SearchOptions& o) {
+int runBatchSearch(const SearchOptions& o, ResultSink* into) {
   const bool batch = !o.queriesFile.empty();
   Queries q;
   if (auto code = collectQueries(o, q)) return *code;
@@ -104,7 +104,7 @@ int runBatchSearch(const SearchOptions& o) {
   StdoutSink stdoutSink;
   FileSink fileSink;
   SplitOutput split;
-  ResultSink* keywords = o.count || !o.splitDir.empty() ? nullptr : &stdoutSink;
+  ResultSink* keywords = into ? into : o.count || !o.splitDir.empty() ? nullptr : &stdoutSink;
   if (!o.output.empty()) {
     if (!fileSink.open(o.output)) return fail(kExitIo, "cannot create " + o.output + ": " + fileSink.errorText());
     keywords = &fileSink;

@@ -8,5 +8,6 @@ int runSearchCommand(int argc, char** argv);
 int runPackCommand(int argc, char** argv);
 int runDumpCommand(int argc, char** argv);
 int runCountCommand(int argc, char** argv);
+int runWordsCommand(int argc, char** argv);
 
 }  // namespace kx::cli

@@ -25,7 +25,8 @@ constexpr char kUsage[] =
     "  search   search the keyword store (kestrix-cli search --help)\n"
     "  pack     build a keyword store from keyword lists\n"
     "  count    print a stored keyword count\n"
-    "  dump     write one letter file deciphered\n";
+    "  dump     write one letter file deciphered\n"
+    "  words    count the words the keywords of a search are made of\n";
 
 #ifdef _WIN32
 // The command line as UTF-8: taken from its UTF-16 form, so a Chinese query
@@ -73,5 +74,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(command, "pack") == 0) return runPackCommand(argc - 2, argv + 2);
   if (std::strcmp(command, "dump") == 0) return runDumpCommand(argc - 2, argv + 2);
   if (std::strcmp(command, "count") == 0) return runCountCommand(argc - 2, argv + 2);
+  if (std::strcmp(command, "words") == 0) return runWordsCommand(argc - 2, argv + 2);
   return fail(kExitUsage, std::string("unknown command '") + command + "' (try kestrix-cli --help)");
 }

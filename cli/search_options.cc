@@ -105,14 +105,20 @@ std::optional<int> checkCombination(const SearchOptions& o) {
 
 }  // namespace
 
-std::optional<int> parseSearchOptions(int argc, char** argv, SearchOptions& o) {
+std::optional<int> parseSearchOptions(int argc, char** argv, SearchOptions& o, const MoreOptions* more) {
   ArgReader args(argc, argv);
   std::string error;
   while (args.more()) {
     std::string a = args.next();
     if (!args.positional() && a == "--help") {
-      std::fputs(kHelp, stdout);
+      std::fputs(more ? more->help : kHelp, stdout);
       return kExitOk;
+    }
+    if (more && !args.positional()) {
+      if (auto code = more->take(a, args)) {
+        if (*code != kExitOk) return code;
+        continue;
+      }
     }
     if (!args.positional() && a == "--count") {
       o.count = true;
@@ -123,7 +129,7 @@ std::optional<int> parseSearchOptions(int argc, char** argv, SearchOptions& o) {
       if (!v) return fail(kExitUsage, error);
       if (auto code = setValue(a, *v, o)) return code;
     } else if (args.isOption(a)) {
-      return fail(kExitUsage, "unknown option '" + a + "' (try kestrix-cli search --help)");
+      return fail(kExitUsage, "unknown option '" + a + "' (try kestrix-cli " + (more ? "words" : "search") + " --help)");
     } else {
       if (o.haveQuery) return fail(kExitUsage, "more than one query given; quote a query that holds spaces");
       char32_t bad = 0;

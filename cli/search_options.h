@@ -1,6 +1,7 @@
 // The options of kestrix-cli search, for one query or a batch of them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,20 @@ struct SearchOptions {
   ListEncoding encoding = ListEncoding::Utf8;
 };
 
-// Reads the options of argv (the arguments after "search"); returns an exit
-// code when the command must end now (help shown or a usage error).
-std::optional<int> parseSearchOptions(int argc, char** argv, SearchOptions& o);
+class ArgReader;
+
+// Options another command adds to those of search.
+struct MoreOptions {
+  const char* help;  // shown for --help instead of search's
+  // Takes option a, reading its value from args when it has one. Returns
+  // nullopt when a is none of its options, otherwise 0 when it took it or an
+  // exit code for a bad value.
+  std::function<std::optional<int>(const std::string& a, ArgReader& args)> take;
+};
+
+// Reads the options of argv (the arguments after "search", or after the
+// command of more); returns an exit code when the command must end now (help
+// shown or a usage error).
+std::optional<int> parseSearchOptions(int argc, char** argv, SearchOptions& o, const MoreOptions* more = nullptr);
 
 }  // namespace kx::cli

@@ -29,7 +29,9 @@ rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles"
 bin=$top/build/windows/bin
 qt=$KESTRIX_WIN_DEPS/qt
 strip=x86_64-w64-mingw32-strip
-cp "$bin/kestrix.exe" "$bin/kestrix-cli.exe" "$stage/"
+cp "$bin/kestrix.exe" "$bin/kestrix-cli.exe" "$bin/kestrix-words.dat" "$stage/"
+# The word table's licence, CR LF for Notepad.
+sed 's/$/\r/' "$bin/kestrix-words-LICENSE.txt" > "$stage/kestrix-words-LICENSE.txt"
 cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"

@@ -174,5 +174,34 @@ TEST_F(CliTest, BatchUsageAndIoErrors) {
   EXPECT_EQ(cli(search("--mode regex --count --queries " + roots)).out, "鞋$\t2\n\t2\n");
 }
 
+TEST_F(CliTest, WordsOfTheFoundKeywords) {
+  const std::string words = "words --data " + data() + " ", queries = dir_.file("q.txt");
+  test::writeFile(queries, "男式\n阿迪达斯\n");
+  const struct {
+    std::string args;
+    const char* out;
+  } cases[] = {
+      {"--mode middle 男式 --top 3", "男式\t3\t100.00%\nnike\t1\t33.33%\n阿迪达斯\t1\t33.33%\n"},
+      {"--mode middle 男式 --root --min-length 2", "nike\t1\t33.33%\n阿迪达斯\t1\t33.33%\n衬衫\t1\t33.33%\n跑鞋\t1\t33.33%\n"},
+      {"--mode right 鞋 --pairs", "男式 鞋\t1\t50.00%\n"},  // 跑鞋 is one word
+      {"--mode all --min-length 3", "nike\t2\t25.00%\nair\t1\t12.50%\n阿迪达斯\t1\t12.50%\n"},
+      {"--mode left zzz", ""},
+      {"--queries " + queries + " --root --mode middle --min-length 3", "nike\t1\t33.33%\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = cli(words + c.args);
+    EXPECT_EQ(r.code, 0) << c.args;
+    EXPECT_EQ(r.out, c.out) << c.args;
+  }
+  // The table as a file: GBK, CR LF.
+  ASSERT_EQ(cli(words + "--mode middle 耐克 --output " + dir_.file("w.txt")).code, 0);
+  EXPECT_EQ(test::readFile(dir_.file("w.txt")), gbk("耐克\t1\t100.00%\r\n正品\t1\t100.00%\r\n"));
+
+  for (const std::string& bad : std::vector<std::string>{"--mode pinyin adds --pairs", "--mode all --root", "--count 男式", "--top 0 男式",
+                                "--min-length x 男式", "--pairs --queries " + queries, "--bogus 男式"})
+    EXPECT_EQ(cli(words + bad).code, 2) << bad;
+  EXPECT_EQ(cli(words + "--output " + dir_.file("no/such/dir/w.txt") + " 男式").code, 1);
+}
+
 }  // namespace
 }  // namespace kx

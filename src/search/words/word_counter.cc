@@ -1,0 +1,221 @@
+#include "search/words/word_counter.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "search/run/block_pipeline.h"
+#include "search/words/segmenter.h"
+
+namespace kx {
+namespace {
+
+// Keywords are handed to the threads in pieces of about this many bytes:
+// large enough that the queue costs nothing, small enough that a result of
+// 50,000 keywords is still shared.
+constexpr std::size_t kPieceBytes = 128 * 1024;
+
+// One word of a keyword or query as counts tell words apart.
+struct WordKey {
+  std::uint32_t node = 0;  // 0: a Latin run, told by latin
+  std::string latin;       // lower case
+  bool operator==(const WordKey&) const = default;
+};
+
+}  // namespace
+
+class WordCounter::Tally {
+ public:
+  // With pairs, counts the neighbours of focus (the query's words) instead of every word.
+  Tally(const WordTable& table, bool pairs, std::vector<WordKey> focus)
+      : segmenter_(table), pairs_(pairs), focus_(std::move(focus)), nodeCounts(table.nodeCount() * (pairs ? 2 : 1)) {}
+
+  // Counts every keyword of text, each followed by LF.
+  void countLines(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+      std::size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view keyword = text.substr(pos, end - pos);
+      if (!keyword.empty() && keyword.back() == '\r') keyword.remove_suffix(1);
+      count(keyword);
+      pos = end + 1;
+    }
+  }
+
+  Segmenter segmenter_;
+  const bool pairs_;
+  const std::vector<WordKey> focus_;
+  // By node, or for neighbours by node * 2 + (0 before the query, 1 after).
+  std::vector<std::uint32_t> nodeCounts;
+  // By lower-case run, or for neighbours by '0' or '1' and the run.
+  std::unordered_map<std::string, std::uint32_t> latinCounts;
+  std::int64_t keywords = 0;
+
+ private:
+  void count(std::string_view keyword) {
+    ++keywords;
+    const std::vector<WordToken>& tokens = segmenter_.split(keyword);
+    words_.resize(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      words_[i].node = tokens[i].node;
+      if (tokens[i].node == 0) words_[i].latin = lowerAscii(keyword.substr(tokens[i].begin, tokens[i].end - tokens[i].begin));
+      else words_[i].latin.clear();
+    }
+    seenNodes_.clear();
+    seenLatin_.clear();
+    if (!pairs_) {
+      for (const WordKey& w : words_) note(w, -1);
+      return;
+    }
+    const std::size_t m = focus_.size();
+    if (m == 0) return;  // a query of no words has no neighbours
+    for (std::size_t i = 0; i + m <= words_.size(); ++i) {
+      if (!std::equal(focus_.begin(), focus_.end(), words_.begin() + static_cast<std::ptrdiff_t>(i))) continue;
+      if (i > 0) note(words_[i - 1], 0);
+      if (i + m < words_.size()) note(words_[i + m], 1);
+    }
+  }
+
+  // Counts word (on side, or -1 for a plain word) unless this keyword has already.
+  void note(const WordKey& word, int side) {
+    if (word.node != 0) {
+      const std::uint32_t index = side < 0 ? word.node : word.node * 2 + static_cast<std::uint32_t>(side);
+      if (std::find(seenNodes_.begin(), seenNodes_.end(), index) != seenNodes_.end()) return;
+      seenNodes_.push_back(index);
+      ++nodeCounts[index];
+      return;
+    }
+    std::string key = side < 0 ? word.latin : static_cast<char>('0' + side) + word.latin;
+    if (std::find(seenLatin_.begin(), seenLatin_.end(), key) != seenLatin_.end()) return;
+    ++latinCounts[key];
+    seenLatin_.push_back(std::move(key));
+  }
+
+  std::vector<WordKey> words_;
+  std::vector<std::uint32_t> seenNodes_;
+  std::vector<std::string> seenLatin_;
+};
+
+namespace {
+
+// The words of text as counts tell them apart.
+std::vector<WordKey> keysOf(const WordTable& table, std::string_view text) {
+  Segmenter segmenter(table);
+  std::vector<WordKey> keys;
+  for (const WordToken& t : segmenter.split(text))
+    keys.push_back({t.node, t.node != 0 ? std::string() : lowerAscii(text.substr(t.begin, t.end - t.begin))});
+  return keys;
+}
+
+std::string textOf(const WordTable& table, const WordKey& key) {
+  return key.node != 0 ? table.text(key.node) : key.latin;
+}
+
+int lengthOf(const WordTable& table, const WordKey& key) {
+  return key.node != 0 ? table.length(key.node) : static_cast<int>(key.latin.size());
+}
+
+}  // namespace
+
+WordCounter::WordCounter(const WordTable& table, int threads, std::string_view neighboursOf)
+    : table_(table), pairs_(!neighboursOf.empty()) {
+  const std::vector<WordKey> focus = keysOf(table, neighboursOf);
+  for (const WordKey& k : focus) focusText_ += textOf(table, k);
+  const int workers = threads == 1 ? 0 : threads > 1 ? threads : BlockPipeline::allCores();
+  for (int i = 0; i <= workers; ++i) tallies_.push_back(std::make_unique<Tally>(table, pairs_, focus));
+  for (int i = 1; i <= workers; ++i) workers_.emplace_back([this, i] { workerLoop(*tallies_[i]); });
+}
+
+WordCounter::~WordCounter() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+  }
+  ready_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+void WordCounter::add(std::string_view keyword) {
+  pending_.append(keyword);
+  pending_ += '\n';
+  if (pending_.size() >= kPieceBytes) handOn();
+}
+
+void WordCounter::addLines(std::string_view lines, long) {
+  pending_.append(lines);
+  if (pending_.size() >= kPieceBytes) handOn();
+}
+
+void WordCounter::handOn() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (workers_.empty() || queue_.size() >= 2 * workers_.size()) {
+    lock.unlock();
+    tallies_[0]->countLines(pending_);
+    pending_.clear();
+    return;
+  }
+  queue_.push_back(std::move(pending_));
+  pending_.clear();
+  if (!spare_.empty()) {
+    pending_ = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  lock.unlock();
+  ready_.notify_one();
+}
+
+void WordCounter::workerLoop(Tally& tally) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    ready_.wait(lock, [this] { return done_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    std::string piece = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    tally.countLines(piece);
+    piece.clear();
+    lock.lock();
+    spare_.push_back(std::move(piece));
+  }
+}
+
+WordCounts WordCounter::finish() {
+  tallies_[0]->countLines(pending_);
+  pending_.clear();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+  }
+  ready_.notify_all();
+  for (std::thread& t : workers_) t.join();
+  workers_.clear();
+
+  WordCounts out;
+  std::vector<std::uint32_t> sums(tallies_[0]->nodeCounts.size());
+  std::unordered_map<std::string, std::int64_t> latin;
+  for (const auto& t : tallies_) {
+    out.keywords += t->keywords;
+    for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += t->nodeCounts[i];
+    for (const auto& [key, n] : t->latinCounts) latin[key] += n;
+  }
+  const auto add = [&](const WordKey& key, int side, std::int64_t n) {
+    std::string word = textOf(table_, key);
+    if (side == 0) word += " " + focusText_;
+    if (side == 1) word = focusText_ + " " + word;
+    out.words.push_back({std::move(word), lengthOf(table_, key), n});
+  };
+  for (std::size_t i = 0; i < sums.size(); ++i) {
+    if (sums[i] == 0) continue;
+    if (pairs_) add({static_cast<std::uint32_t>(i / 2), {}}, static_cast<int>(i % 2), sums[i]);
+    else add({static_cast<std::uint32_t>(i), {}}, -1, sums[i]);
+  }
+  for (const auto& [key, n] : latin) {
+    if (pairs_) add({0, key.substr(1)}, key[0] - '0', n);
+    else add({0, key}, -1, n);
+  }
+  std::sort(out.words.begin(), out.words.end(), [](const WordCount& a, const WordCount& b) {
+    return a.keywords != b.keywords ? a.keywords > b.keywords : a.word < b.word;
+  });
+  return out;
+}
+
+}  // namespace kx
