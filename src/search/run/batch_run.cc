@@ -110,7 +110,7 @@ BatchOutcome runBatch(KeywordStore& store, const BatchSearch& search, BatchSink&
       fileScanner.use(scanner.get());
     }
     scannerFile = i;
-    if (!pipeline.run(*file, handOn)) outcome.readError = true;
+    if (pipeline.run(*file, handOn) == BlockPipeline::End::ReadError) outcome.readError = true;
     ++progress.filesDone;
     if (sink.wantsProgress()) sink.progress(progress);
   }

@@ -121,7 +121,7 @@ void BlockPipeline::helperLoop(int worker) {
   }
 }
 
-bool BlockPipeline::run(const LetterFile& file, Consumer& consumer) {
+BlockPipeline::End BlockPipeline::run(const LetterFile& file, Consumer& consumer) {
   const std::uint64_t count = blockCount(file.length(), blockSize_);
   std::unique_lock<std::mutex> lock(mutex_);
   file_ = &file;
@@ -130,16 +130,20 @@ bool BlockPipeline::run(const LetterFile& file, Consumer& consumer) {
   shared_ = count >= kMinBlocksForHelpers;
   startHelpersWhenDue();
   if (shared_ && idleHelpers_ > 0) workReady_.notify_all();
-  bool going = true;
+  End end = End::Whole;
   auto nextReady = [this] {
     const Slot* slot = ring_[handed_ % ring_.size()];
     return slot && slot->ready;
   };
-  while (going && handed_ < count) {
+  while (end == End::Whole && handed_ < count) {
     if (nextReady()) {
       const Slot& slot = *ring_[handed_ % ring_.size()];
       lock.unlock();
-      going = consumer.handOn(slot.lines, slot.matches) && !slot.failed;
+      if (!consumer.handOn(slot.lines, slot.matches)) {
+        end = End::Stopped;
+      } else if (slot.failed) {
+        end = End::ReadError;
+      }
       lock.lock();
       release(handed_++);
       // A slot came free: one idle helper can claim the block that goes in it.
@@ -160,7 +164,7 @@ bool BlockPipeline::run(const LetterFile& file, Consumer& consumer) {
       callerWaiting_ = false;
       if (!ready) {
         lock.unlock();
-        going = consumer.waiting();
+        if (!consumer.waiting()) end = End::Stopped;
         lock.lock();
       }
     }
@@ -172,7 +176,7 @@ bool BlockPipeline::run(const LetterFile& file, Consumer& consumer) {
   callerWaiting_ = false;
   for (; handed_ < next_; ++handed_) release(handed_);
   file_ = nullptr;
-  return going;
+  return end;
 }
 
 }  // namespace kx

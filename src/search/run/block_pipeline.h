@@ -49,10 +49,14 @@ class BlockPipeline {
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
 
-  // Hands every block of file to consumer in order. Returns false when the
-  // consumer stopped it or a read error ended the file early; either way no
-  // block is handed on afterwards and no thread still reads file.
-  bool run(const LetterFile& file, Consumer& consumer);
+  // How a file's run ended.
+  enum class End { Whole, Stopped, ReadError };
+
+  // Hands every block of file to consumer in order. Ends early when the
+  // consumer stops it or a read error cuts a block short (its whole lines are
+  // still handed on); either way no block is handed on afterwards and no
+  // thread still reads file.
+  End run(const LetterFile& file, Consumer& consumer);
 
   // The number of threads it works with at most, the caller included.
   int threads() const { return threads_; }

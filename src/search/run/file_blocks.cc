@@ -55,14 +55,18 @@ std::string_view readBlock(const LetterFile& file, std::uint64_t k, std::size_t 
   // The block ends after the first LF at byte end-1 or later.
   std::size_t scanFrom = lastStartByte;
   for (;;) {
-    if (scanFrom >= got) {
-      if (*failed || from + got >= length) return {buf.data() + first, std::max(got, first) - first};
-    } else if (const void* lf = std::memchr(buf.data() + scanFrom, '\n', got - scanFrom)) {
+    if (const void* lf = scanFrom < got ? std::memchr(buf.data() + scanFrom, '\n', got - scanFrom) : nullptr) {
       const std::size_t last = static_cast<std::size_t>(static_cast<const char*>(lf) - buf.data()) + 1;
+      *failed = false;  // whatever failed lies beyond the block
       return {buf.data() + first, last - first};
-    } else if (from + got >= length) {
-      return {buf.data() + first, got - first};
     }
+    const std::string_view read(buf.data() + first, got - first);
+    if (*failed) {
+      // Only lines whose LF was read are whole; a cut one is never handed on.
+      const std::size_t lastLf = read.rfind('\n');
+      return read.substr(0, lastLf == std::string_view::npos ? 0 : lastLf + 1);
+    }
+    if (from + got >= length) return read;  // the file's real end
     // A line longer than what was read so far: read on.
     scanFrom = got;
     const std::size_t more =

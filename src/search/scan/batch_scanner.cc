@@ -103,9 +103,11 @@ class HitLineScanner : public BatchScannerBase {
   void scanEveryLine(std::string_view lines, BlockMatches& out, int worker) {
     std::size_t i = 0;
     forEachLine(lines, [&](std::string_view keyword) {
-      // The line runs on to its LF (past a CR, if any).
+      // The line runs on to its LF, past the CR the keyword leaves off, if any;
+      // a hit after the LF belongs to the next line.
       const auto start = static_cast<std::size_t>(keyword.data() - lines.data());
-      i = gather(i, start, start + keyword.size() + 2);
+      const std::size_t after = start + keyword.size();
+      i = gather(i, start, after + (after < lines.size() && lines[after] == '\r' ? 2 : 1));
       for (std::uint32_t q : everyLine_) candidates().push_back({q, kNoPlace});
       testLine(keyword, out, worker);
       return true;

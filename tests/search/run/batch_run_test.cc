@@ -45,18 +45,20 @@ class Collect : public ResultSink, public BatchSink {
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Letter files with lineEnd after every keyword: pack writes CR LF, stores made elsewhere may have LF alone.
+  void writeStore(const std::string& lineEnd) {
     // 泄 is D0 B9, the bytes that straddle 中 (D6 D0) and 国 (B9 FA) in 中国人.
-    write(1, {u8"阿迪达斯 男鞋", u8"阿迪", u8"阿迪", u8"ad男鞋 adidas", u8"啊"});
-    write(14, {u8"nike 男鞋", u8"男鞋", u8"男鞋子", u8"NIKE"});
-    write(26, {u8"中国人", u8"泄洪", u8"中泄", u8"鞋"});
-    write(27, {u8"3D眼镜", u8"360 男鞋"});
+    write(1, {u8"阿迪达斯 男鞋", u8"阿迪", u8"阿迪", u8"ad男鞋 adidas", u8"啊"}, lineEnd);
+    write(14, {u8"nike 男鞋", u8"男鞋", u8"男鞋子", u8"NIKE"}, lineEnd);
+    write(26, {u8"中国人", u8"泄洪", u8"中泄", u8"鞋"}, lineEnd);
+    write(27, {u8"3D眼镜", u8"360 男鞋"}, lineEnd);
     store_.openStore(dir_.path());
   }
-  void write(int letter, const std::vector<const char8_t*>& keywords) {
-    std::vector<std::string> bytes;
-    for (const char8_t* k : keywords) bytes.push_back(gbk(k));
-    test::writeLetterFile(dir_.path(), KeywordCategory::ProductWords, letter, test::lines(bytes));
+  void SetUp() override { writeStore("\r\n"); }
+  void write(int letter, const std::vector<const char8_t*>& keywords, const std::string& lineEnd) {
+    std::string bytes;
+    for (const char8_t* k : keywords) bytes += gbk(k) + lineEnd;
+    test::writeLetterFile(dir_.path(), KeywordCategory::ProductWords, letter, bytes);
   }
 
   std::vector<std::string> single(MatchMode mode, const std::string& query) {
@@ -78,10 +80,12 @@ TEST_F(BatchRunTest, EveryModeFindsWhatEachSingleSearchFinds) {
       {MatchMode::MatchLeft, {u8"阿迪", u8"阿", u8"男鞋", u8"n", u8"3", u8"中泄", u8"泄"}},
       {MatchMode::MatchRight, {u8"男鞋", u8"鞋", u8"泄", u8"s", u8"镜", u8"人"}},
       {MatchMode::MatchPinyin, {u8"ad", u8"nx", u8"3dyj", u8"zg", u8"x"}},
-      {MatchMode::MatchWildcard, {u8"阿*鞋", u8"*鞋", u8"n?ke"}},
-      {MatchMode::MatchRegex, {u8"鞋$", u8"^[a-z]+", u8"\\d"}},
+      {MatchMode::MatchWildcard, {u8"阿*鞋", u8"*鞋", u8"n?ke", u8"??", u8"36*"}},
+      {MatchMode::MatchRegex, {u8"鞋$", u8"^[a-z]+", u8"\\d", u8"^.{2}$", u8"nike"}},
   };
+  for (const std::string lineEnd : {"\r\n", "\n"})
   for (const auto& [mode, utf8] : cases) {
+    writeStore(lineEnd);
     std::vector<std::string> queries;
     for (const char8_t* q : utf8) queries.push_back(gbk(q));
     std::vector<std::unique_ptr<RegexMatcher>> matchers;
@@ -106,11 +110,13 @@ TEST_F(BatchRunTest, EveryModeFindsWhatEachSingleSearchFinds) {
     for (const std::string& k : single(MatchMode::MatchAll, "")) {
       if (found.count(k)) expected.push_back(k);
     }
-    for (int threads : {1, 3}) {
-      search.threads = RunThreads{threads, 16, std::chrono::microseconds{0}};  // many small blocks, helpers at once
+    // Whole files in one block; many small blocks with helpers at once.
+    for (const RunThreads& threads : {RunThreads{1}, RunThreads{3, 16, std::chrono::microseconds{0}}}) {
+      search.threads = threads;
       Collect sink;
       const BatchOutcome outcome = runBatch(store_, search, sink);
-      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", threads " + std::to_string(threads));
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", threads " + std::to_string(threads.threads) +
+                   (lineEnd == "\n" ? ", LF" : ", CR LF"));
       EXPECT_EQ(sink.keywords, expected);
       EXPECT_EQ(outcome.matches, static_cast<std::int64_t>(expected.size()));
       for (std::size_t q = 0; q < queries.size(); ++q) {

@@ -14,6 +14,7 @@
 
 #include "search/match/regex/regex_matcher.h"
 #include "search/run/search_run.h"
+#include "search/scan/line_scanner.h"
 #include "support/store_fixture.h"
 #include "support/test_util.h"
 
@@ -171,8 +172,15 @@ class WorkerLog : public BlockScanner {
 };
 
 struct Drain : BlockPipeline::Consumer {
-  bool handOn(std::string_view, const BlockMatches&) override { return true; }
+  bool handOn(std::string_view lines, const BlockMatches&) override {
+    forEachLine(lines, [&](std::string_view keyword) {
+      got.emplace_back(keyword);
+      return true;
+    });
+    return true;
+  }
   bool waiting() override { return true; }
+  std::vector<std::string> got;
 };
 
 TEST_F(BlockPipelineTest, HelpersJoinOnlyWorkThatPaysAndOnlyFilesOfManyBlocks) {
@@ -187,23 +195,23 @@ TEST_F(BlockPipelineTest, HelpersJoinOnlyWorkThatPaysAndOnlyFilesOfManyBlocks) {
   {
     WorkerLog log;
     BlockPipeline pipeline(3, &log, block, runBytes, std::chrono::hours(1));  // never worth it
-    EXPECT_TRUE(pipeline.run(big, drain));
+    EXPECT_EQ(pipeline.run(big, drain), BlockPipeline::End::Whole);
     EXPECT_EQ(log.workers, callerAlone);
   }
   {
     WorkerLog log;
     BlockPipeline pipeline(3, &log, block, runBytes, std::chrono::microseconds(1));  // worth it after two blocks
-    EXPECT_TRUE(pipeline.run(big, drain));
+    EXPECT_EQ(pipeline.run(big, drain), BlockPipeline::End::Whole);
     EXPECT_GT(log.workers.size(), 1u);
   }
   WorkerLog log;
   BlockPipeline pipeline(3, &log, block, runBytes, std::chrono::microseconds(0));  // at once
-  EXPECT_TRUE(pipeline.run(small, drain));
+  EXPECT_EQ(pipeline.run(small, drain), BlockPipeline::End::Whole);
   EXPECT_EQ(log.workers, callerAlone);
-  EXPECT_TRUE(pipeline.run(big, drain));
+  EXPECT_EQ(pipeline.run(big, drain), BlockPipeline::End::Whole);
   EXPECT_GT(log.workers.size(), 1u);
   log.workers.clear();
-  EXPECT_TRUE(pipeline.run(small, drain));  // the helpers are running by now, and stay out
+  EXPECT_EQ(pipeline.run(small, drain), BlockPipeline::End::Whole);  // the helpers are running by now, and stay out
   EXPECT_EQ(log.workers, callerAlone);
 }
 
@@ -218,6 +226,28 @@ TEST_F(BlockPipelineTest, AFileCutShortAfterOpeningEndsEarlyWithoutHarm) {
     EXPECT_EQ(got.back(), all.back());
     EXPECT_TRUE(std::equal(got.begin(), got.begin() + 1000, all.begin())) << threads;
   }
+}
+
+TEST_F(BlockPipelineTest, AReadErrorHandsOnOnlyTheLinesWhoseEndWasRead) {
+  // A keyword longer than a block and its read-ahead is read in pieces.
+  std::vector<std::string> keywords;
+  for (int i = 0; i < 40; ++i) keywords.push_back("k" + std::to_string(i));
+  keywords.insert(keywords.begin() + 20, std::string(10007, 'x'));
+  const std::string bytes = test::lines(keywords);
+  const std::size_t longAt = bytes.find('x');
+  const std::string path = dir_.path() + "/商品词/C.txt";
+  for (std::size_t cut : {std::size_t{30}, longAt + 100, longAt + 5000, longAt + 9000, bytes.size() - 1})
+    for (int threads : {1, 2}) {
+      test::writeLetterFile(dir_.path(), KeywordCategory::ProductWords, 3, bytes);
+      KeywordStore store;
+      store.openStore(dir_.path());
+      std::filesystem::resize_file(test::fsPath(path), kCipherHeaderSize + cut);
+      Drain drain;
+      BlockPipeline pipeline(threads, nullptr, 500, bytes.size(), std::chrono::microseconds(0));
+      EXPECT_EQ(pipeline.run(*store.letterFile(KeywordCategory::ProductWords, 3), drain), BlockPipeline::End::ReadError);
+      ASSERT_LT(drain.got.size(), keywords.size());
+      EXPECT_TRUE(std::equal(drain.got.begin(), drain.got.end(), keywords.begin())) << cut << " threads " << threads;
+    }
 }
 
 }  // namespace
