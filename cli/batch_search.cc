@@ -18,26 +18,13 @@ struct Queries {
   std::vector<std::unique_ptr<RegexMatcher>> matchers;
 };
 
-// Reads a word list, printing what it skipped; nullopt (the exit code in
-// *code) when it cannot be read.
-std::optional<WordList> readList(const std::string& path, ListEncoding encoding, int* code) {
-  std::string error;
-  auto list = readWordList(path, encoding, &error);
-  if (!list) {
-    *code = fail(kExitIo, "cannot read " + error);
-    return std::nullopt;
-  }
-  for (const std::string& message : list->skipped) fail(kExitOk, message);
-  return list;
-}
-
 // Builds the queries from the options; an exit code when the run cannot start.
 std::optional<int> collectQueries(const SearchOptions& o, Queries& q) {
   const bool batch = !o.queriesFile.empty();
   WordList list;
   if (batch) {
     int code = kExitOk;
-    auto read = readList(o.queriesFile, o.encoding, &code);
+    auto read = readCliList(o.queriesFile, o.lists, &code);
     if (!read) return code;
     list = std::move(*read);
   } else {
@@ -93,8 +80,10 @@ int runBatchSearch(const SearchOptions& o, ResultSink* into) {
   std::optional<WordList> excludeList;
   if (!o.excludeFile.empty()) {
     int code = kExitOk;
-    excludeList = readList(o.excludeFile, o.encoding, &code);
+    excludeList = readCliList(o.excludeFile, o.lists, &code);
     if (!excludeList) return code;
+    // Leaving out nothing would look like success while every word to leave out was lost.
+    if (excludeList->words.empty()) return fail(kExitUsage, "no words to leave out in " + o.excludeFile);
   }
   const ExcludeWords exclude(excludeList ? excludeList->words : std::vector<std::string>{});
 

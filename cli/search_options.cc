@@ -32,7 +32,10 @@ constexpr char kHelp[] =
     "                        a line with an empty first field and the keywords found in all\n"
     "  --split DIR           write one export file per query into DIR, and index.tsv\n"
     "                        (file, query, count) naming the query of every file\n"
-    "  --encoding E          FILE and the --exclude list are utf-8 (default) or gbk\n"
+    "\n"
+    "Lists (FILE and the --exclude list; .txt, .csv or .xlsx, one word a line or cell;\n"
+    "spaces at either end of a word are cut):\n"
+    "%s"
     "\n"
     "QUERY is taken in the terminal's encoding (UTF-8); --mode all needs none.\n"
     "Exit status: 0 done (also with 0 matches), 1 I/O error, 2 usage error.\n";
@@ -67,9 +70,8 @@ std::optional<int> setValue(const std::string& a, const std::string& v, SearchOp
     o.excludeFile = v;
   } else if (a == "--split") {
     o.splitDir = v;
-  } else if (a == "--encoding") {
-    if (v != "utf-8" && v != "gbk") return fail(kExitUsage, "--encoding takes utf-8 or gbk, not '" + v + "'");
-    o.encoding = v == "gbk" ? ListEncoding::Gbk : ListEncoding::Utf8;
+  } else if (isListOption(a)) {
+    return setListOption(a, v, o.lists);
   } else if (a == "--threads") {
     auto t = parseThreads(v);
     if (!t) return fail(kExitUsage, "--threads takes a whole number from 1 to 1024, not '" + v + "'");
@@ -111,7 +113,11 @@ std::optional<int> parseSearchOptions(int argc, char** argv, SearchOptions& o, c
   while (args.more()) {
     std::string a = args.next();
     if (!args.positional() && a == "--help") {
-      std::fputs(more ? more->help : kHelp, stdout);
+      if (more) {
+        std::fputs(more->help, stdout);
+      } else {
+        std::printf(kHelp, kListOptionsHelp);
+      }
       return kExitOk;
     }
     if (more && !args.positional()) {
@@ -124,7 +130,7 @@ std::optional<int> parseSearchOptions(int argc, char** argv, SearchOptions& o, c
       o.count = true;
     } else if (!args.positional() &&
                (a == "--data" || a == "--category" || a == "--letter" || a == "--mode" || a == "--output" ||
-                a == "--threads" || a == "--queries" || a == "--exclude" || a == "--split" || a == "--encoding")) {
+                a == "--threads" || a == "--queries" || a == "--exclude" || a == "--split" || isListOption(a))) {
       auto v = args.value(a, &error);
       if (!v) return fail(kExitUsage, error);
       if (auto code = setValue(a, *v, o)) return code;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/word_list.h"
+#include "cli/list_options.h"
 #include "search/match/match_mode.h"
 #include "search/store/keyword_store.h"
 
@@ -24,7 +24,7 @@ struct SearchOptions {
   std::string queriesFile;   // a batch: one query a line
   std::string excludeFile;   // words a keyword must not hold
   std::string splitDir;      // a batch: one export file per query
-  ListEncoding encoding = ListEncoding::Utf8;
+  ListOptions lists;         // how FILE and the --exclude list are read
 };
 
 class ArgReader;

@@ -27,7 +27,7 @@ constexpr char kHelp[] =
     "are one word, in lower case; spaces and punctuation are none.\n"
     "\n"
     "  --data DIR, --category C, --letter L, --mode M, --threads N, --exclude FILE,\n"
-    "  --queries FILE, --encoding E   as for kestrix-cli search\n"
+    "  --queries FILE, --encoding E, --column C, --sheet NAME   as for kestrix-cli search\n"
     "  --top N               print only the N most frequent words\n"
     "  --min-length N        leave out words of fewer than N characters\n"
     "  --root                leave out the words of the query (of every query) itself\n"
@@ -83,7 +83,7 @@ std::optional<std::set<std::string>> queryWords(const SearchOptions& o, const Wo
   std::vector<std::string> queries = {o.query};
   if (!o.queriesFile.empty()) {
     std::string error;
-    auto list = readWordList(o.queriesFile, o.encoding, &error);
+    auto list = readWordList(listSource(o.queriesFile, o.lists), &error);
     if (!list) {
       *code = fail(kExitIo, "cannot read " + error);
       return std::nullopt;

@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libssl-dev libpcre2-dev libgtest-dev
+  libssl-dev libpcre2-dev libgtest-dev libminizip-dev libxlsxwriter-dev
   qt6-base-dev fonts-wqy-microhei
-  python3 python3-jieba
+  python3 python3-jieba python3-openpyxl
   xvfb xauth xdotool imagemagick x11-utils
 )
 # node runs the regular-expression cross-check; a machine may already have its own.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows dependencies once into a cache outside the source tree:
-# PCRE2 (16-bit, JIT, static), OpenSSL's libcrypto (static) and Qt's Core, Gui,
+# PCRE2 (16-bit, JIT, static), OpenSSL's libcrypto (static), minizip and
+# libxlsxwriter (static, on Debian's mingw zlib) and Qt's Core, Gui,
 # Widgets and Test with the Windows platform plugin, all from Debian's source
 # packages. Later runs find
 # the finished prefixes and return at once.
@@ -53,6 +54,42 @@ if [[ ! -f "$cache/openssl/lib/libcrypto.a" ]]; then
   rm -rf "$cache/src/openssl"
 fi
 
+if [[ ! -f "$cache/minizip/lib/libminizip.a" ]]; then
+  # zlib's zip reader and writer (contrib/minizip of Debian's zlib source): .xlsx
+  # lists are read through it and libxlsxwriter writes with it. zlib itself is
+  # Debian's mingw build (libz-mingw-w64-dev).
+  ls "$cache"/src/zlib_*.orig.tar.* >/dev/null 2>&1 || fetch_sources zlib
+  rm -rf "$cache/src/zlib" "$cache/build/minizip" && mkdir -p "$cache/src/zlib" "$cache/build/minizip"
+  tar -xf "$(ls "$cache"/src/zlib_*.orig.tar.* | head -n1)" -C "$cache/src/zlib" --strip-components=1
+  mkdir -p "$cache/minizip/lib/pkgconfig" "$cache/minizip/include/minizip"
+  for f in ioapi unzip zip; do
+    x86_64-w64-mingw32-gcc-posix -O2 -DNOCRYPT -DNOUNCRYPT -c "$cache/src/zlib/contrib/minizip/$f.c" \
+      -o "$cache/build/minizip/$f.o"
+  done
+  x86_64-w64-mingw32-ar rcs "$cache/minizip/lib/libminizip.a" "$cache/build/minizip"/*.o
+  cp "$cache/src/zlib/contrib/minizip"/{ioapi,unzip,zip,crypt}.h "$cache/minizip/include/minizip/"
+  printf 'prefix=%s\nName: minizip\nDescription: zip reader and writer\nVersion: 1.2.13\nRequires: zlib\nLibs: -L${prefix}/lib -lminizip\nCflags: -I${prefix}/include/minizip -I${prefix}/include\n' \
+    "$cache/minizip" > "$cache/minizip/lib/pkgconfig/minizip.pc"
+  rm -rf "$cache/src/zlib" "$cache/build/minizip"
+fi
+if [[ ! -f "$cache/xlsxwriter/lib/libxlsxwriter.a" ]]; then
+  # Built from its sources directly, on the minizip above (its own copy would
+  # clash with it in one static link).
+  ls "$cache"/src/libxlsxwriter_*.orig.tar.* >/dev/null 2>&1 || fetch_sources libxlsxwriter
+  src="$cache/src/libxlsxwriter"
+  rm -rf "$src" "$cache/build/xlsxwriter" && mkdir -p "$src" "$cache/build/xlsxwriter"
+  tar -xf "$(ls "$cache"/src/libxlsxwriter_*.orig.tar.* | head -n1)" -C "$src" --strip-components=1
+  mkdir -p "$cache/xlsxwriter/lib/pkgconfig" "$cache/xlsxwriter/include"
+  for f in "$src"/src/*.c "$src"/third_party/tmpfileplus/tmpfileplus.c "$src"/third_party/md5/md5.c; do
+    x86_64-w64-mingw32-gcc-posix -O2 -DUSE_SYSTEM_MINIZIP -DNOCRYPT -DNOUNCRYPT -I"$src/include" \
+      -I"$cache/minizip/include" -c "$f" -o "$cache/build/xlsxwriter/$(basename "$f" .c).o"
+  done
+  x86_64-w64-mingw32-ar rcs "$cache/xlsxwriter/lib/libxlsxwriter.a" "$cache/build/xlsxwriter"/*.o
+  cp -r "$src/include/xlsxwriter.h" "$src/include/xlsxwriter" "$cache/xlsxwriter/include/"
+  printf 'prefix=%s\nName: libxlsxwriter\nDescription: .xlsx writer\nVersion: 1.1.4\nRequires: minizip zlib\nLibs: -L${prefix}/lib -lxlsxwriter\nCflags: -I${prefix}/include\n' \
+    "$cache/xlsxwriter" > "$cache/xlsxwriter/lib/pkgconfig/xlsxwriter.pc"
+  rm -rf "$src" "$cache/build/xlsxwriter"
+fi
 if [[ ! -f "$cache/qt/bin/qt-cmake" ]]; then
   ls "$cache"/src/qt6-base_*.orig.tar.* >/dev/null 2>&1 || fetch_sources qt6-base
   rm -rf "$cache/src/qtbase" && mkdir -p "$cache/src/qtbase"

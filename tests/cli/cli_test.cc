@@ -158,6 +158,36 @@ TEST_F(CliTest, SplitWritesOneFilePerQueryWithSafeNames) {
   EXPECT_EQ(test::readFile(split + "/_CON.txt"), "");
 }
 
+TEST_F(CliTest, ListsAreReadInTheirOwnEncodingAndShape) {
+  // Each list's encoding is found on its own; spaces at the ends are cut.
+  const std::string utf16 = std::string("\xFF\xFE", 2) + [] {
+    std::string out;
+    for (char16_t unit : u"男式\r\n 鞋\t\r\n") out += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return out;
+  }();
+  struct Case {
+    std::string name, bytes, args, out;
+  } cases[] = {
+      {"roots.txt", utf16, "", "男式\t3\n鞋\t2\n\t3\n"},
+      {"roots.txt", gbk(u8"泄\r\n男式\r\n"), "", "泄\t0\n男式\t3\n\t3\n"},
+      {"roots.csv", "关键词,人气\r\n男式,5\r\n", " --column 关键词", "男式\t3\n\t3\n"},
+  };
+  for (const Case& c : cases) {
+    test::writeFile(dir_.file(c.name), c.bytes);
+    EXPECT_EQ(cli(search("--mode middle --count --queries " + dir_.file(c.name) + c.args)).out, c.out) << c.args;
+  }
+  // A list of words to leave out that holds none is an error, not a run without them.
+  test::writeFile(dir_.file("no.txt"), " \r\n\t\r\n");
+  EXPECT_EQ(cli(search("--mode middle 男式 --exclude " + dir_.file("no.txt"))).code, 2);
+
+  // pack keeps the first keyword of a list with a byte-order mark and reads UTF-16.
+  test::writeFile(dir_.file("bom.txt"), "\xEF\xBB\xBF阿迪\n");
+  test::writeFile(dir_.file("wide.txt"), utf16);
+  const std::string data2 = dir_.file("data2");
+  ASSERT_EQ(cli("pack --output " + data2 + " --category product " + dir_.file("bom.txt") + " " + dir_.file("wide.txt")).code, 0);
+  EXPECT_EQ(cli("search --data " + data2 + " --mode all").out, "阿迪\n男式\n鞋\n");
+}
+
 TEST_F(CliTest, BatchUsageAndIoErrors) {
   const std::string roots = dir_.file("roots.txt");
   test::writeFile(roots, "\r\n\n");
