@@ -26,6 +26,12 @@ bool readAll(const std::string& path, std::string& out, std::string* error) {
     *error = path + ": " + std::strerror(errno);
     return false;
   }
+  // Lists run to hundreds of megabytes: one allocation of the file's size.
+  if (f != stdin && std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) out.reserve(static_cast<std::size_t>(size));
+    std::rewind(f);
+  }
   char buf[1 << 16];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
   const bool ok = !std::ferror(f);
@@ -128,10 +134,11 @@ bool firstRowIsHeadings(const std::deque<std::vector<std::string>>& rows) {
 }
 
 // Hands one line or cell on as a keyword, or counts why it is none.
-void takeLine(std::string_view text, bool gbk, int line, std::string& keyword, ListReport& report,
+void takeLine(std::string_view text, bool gbk, int line, std::string& scratch, ListReport& report,
               const std::function<void(std::string_view, int)>& visit) {
   ++report.lines;
-  const ListLine made = makeKeyword(text, gbk, &keyword);
+  std::string_view keyword;
+  const ListLine made = makeKeyword(text, gbk, scratch, &keyword);
   switch (made.kind) {
     case ListLine::Keyword:
       report.trimmed += made.trimmed;
@@ -153,14 +160,14 @@ bool readTextList(const ListSource& source, const std::function<void(std::string
   report.encoding = source.encoding.value_or(detectEncoding(bytes));
   normalizeText(bytes, report.encoding);
   const bool gbk = report.encoding == TextEncoding::Gbk;
-  std::string keyword;
+  std::string scratch;
   std::string_view rest(bytes);
   for (int number = 1; !rest.empty(); ++number) {
     const std::size_t lf = rest.find('\n');
     std::string_view line = rest.substr(0, lf);
     rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    takeLine(line, gbk, number, keyword, report, visit);
+    takeLine(line, gbk, number, scratch, report, visit);
   }
   return true;
 }
@@ -215,9 +222,9 @@ bool readTableList(const ListSource& source, const std::function<void(std::strin
   report.column = static_cast<int>(column) + 1;
   report.headerRow = skip > 0 ? headNumbers[skip - 1] : 0;
 
-  std::string keyword;
+  std::string scratch;
   const auto take = [&](const std::vector<std::string>& row, int line) {
-    takeLine(column < row.size() ? std::string_view(row[column]) : std::string_view(), gbk, line, keyword, report,
+    takeLine(column < row.size() ? std::string_view(row[column]) : std::string_view(), gbk, line, scratch, report,
              visit);
   };
   for (std::size_t i = skip; i < head.size(); ++i) take(head[i], headNumbers[i]);
