@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "cli/cli_common.h"
-#include "search/match/wildcard.h"
+#include "search/match/regex/mode_pattern.h"
 #include "text/gbk_codec.h"
 
 namespace kx::cli {
@@ -22,9 +22,7 @@ std::string tsvField(std::string_view text) {
 }
 
 std::string setSearchPattern(RegexMatcher& matcher, MatchMode mode, std::string_view query) {
-  matcher.setPattern(mode == MatchMode::MatchWildcard ? wildcardToPattern(query) : std::string(query), true, true,
-                     false);
-  if (matcher.errorText().empty()) return {};
+  if (setModePattern(matcher, mode, query)) return {};
   return (matcher.errorIsUnsupported() ? "pattern not supported at character " : "invalid pattern at character ") +
          std::to_string(matcher.errorOffset() + 1) + ": " + matcher.errorText();
 }

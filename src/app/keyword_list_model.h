@@ -3,15 +3,12 @@
 // visible in batches, when showNewRows is called, never one by one.
 #pragma once
 
-#include <QAbstractListModel>
-#include <QString>
-
-#include "app/row_selection.h"
+#include "app/keyword_rows_model.h"
 #include "search/run/keyword_list.h"
 
 namespace kx::app {
 
-class KeywordListModel : public QAbstractListModel {
+class KeywordListModel : public KeywordRowsModel {
   Q_OBJECT
 
  public:
@@ -27,22 +24,16 @@ class KeywordListModel : public QAbstractListModel {
   // Removes every row, from the store and from the views.
   void clearRows();
 
-  // The text of the rows in selection, one line each, lines apart by "\n",
-  // in list order. Rows the views do not know of yet are left out.
-  QString rowsText(const RowSelection& selection) const;
-
-  // The title of the only column.
-  void setTitle(const QString& title);
-  QString title() const { return title_; }
-
+  // Rows the views do not know of yet are not counted.
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  std::string_view rowBytes(int row) const override { return keywords_.at(static_cast<std::size_t>(row)); }
+
+ protected:
+  qsizetype bytesOfRows(int first, int last) const override;
 
  private:
   KeywordList keywords_;
   int shownRows_ = 0;  // rows the views know of; the store may hold more
-  QString title_;
 };
 
 }  // namespace kx::app

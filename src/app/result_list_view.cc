@@ -12,11 +12,11 @@
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
-#include "app/keyword_list_model.h"
+#include "app/keyword_rows_model.h"
 
 namespace kx::app {
 
-ResultListView::ResultListView(KeywordListModel& model, int columnWidth, QWidget* parent)
+ResultListView::ResultListView(KeywordRowsModel& model, int columnWidth, QWidget* parent)
     : QAbstractScrollArea(parent), model_(model) {
   header_ = new QHeaderView(Qt::Horizontal, this);
   header_->setModel(&model_);

@@ -14,7 +14,7 @@ class QMenu;
 
 namespace kx::app {
 
-class KeywordListModel;
+class KeywordRowsModel;
 
 class ResultListView : public QAbstractScrollArea {
   Q_OBJECT
@@ -22,7 +22,7 @@ class ResultListView : public QAbstractScrollArea {
  public:
   // model must outlive the view. The only column is columnWidth wide; rows
   // are clipped to it.
-  ResultListView(KeywordListModel& model, int columnWidth, QWidget* parent = nullptr);
+  ResultListView(KeywordRowsModel& model, int columnWidth, QWidget* parent = nullptr);
 
   // Scrolls as little as needed to show row (0-based); other rows are ignored.
   void scrollToRow(int row);
@@ -61,7 +61,7 @@ class ResultListView : public QAbstractScrollArea {
   // Makes row (clamped to the list) the current row and picks as told.
   void pickRow(int row, Pick how);
 
-  KeywordListModel& model_;
+  KeywordRowsModel& model_;
   QHeaderView* header_;
   QMenu* menu_;
   int current_ = -1;

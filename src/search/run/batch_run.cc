@@ -24,15 +24,16 @@ class BatchHandOn : public BlockPipeline::Consumer {
       from = to;
     }
     outcome_.matches += static_cast<std::int64_t>(matches.keywords.size());
+    progress_.bytesRead += lines.size();
     if (counting_) {
       progress_.keywordsRead += std::count(lines.begin(), lines.end(), '\n');
       progress_.matches = outcome_.matches;
       sink_.progress(progress_);
     }
-    return true;
+    return !sink_.stopRequested();
   }
 
-  bool waiting() override { return true; }
+  bool waiting() override { return !sink_.stopRequested(); }
 
  private:
   BatchSink& sink_;
@@ -91,6 +92,7 @@ BatchOutcome runBatch(KeywordStore& store, const BatchSearch& search, BatchSink&
     if (const LetterFile* file = store.letterFile(search.category, i)) runBytes += file->length();
   }
 
+  progress.bytesTotal = runBytes;
   BatchHandOn handOn(sink, outcome, progress);
   FileScanner fileScanner;
   BlockPipeline pipeline(search.threads.threads, &fileScanner, search.threads.blockSize, runBytes,
@@ -99,6 +101,10 @@ BatchOutcome runBatch(KeywordStore& store, const BatchSearch& search, BatchSink&
   int scannerFile = 0;
   for (int i = 1; i <= kLetterFileCount; ++i) {
     if (perFile[i].empty()) continue;
+    if (sink.stopRequested()) {
+      outcome.stopped = true;
+      break;
+    }
     LetterFile* file = store.letterFile(search.category, i);
     if (!file) {
       outcome.missingLetters.push_back(i);
@@ -110,7 +116,12 @@ BatchOutcome runBatch(KeywordStore& store, const BatchSearch& search, BatchSink&
       fileScanner.use(scanner.get());
     }
     scannerFile = i;
-    if (pipeline.run(*file, handOn) == BlockPipeline::End::ReadError) outcome.readError = true;
+    const BlockPipeline::End end = pipeline.run(*file, handOn);
+    if (end == BlockPipeline::End::Stopped) {
+      outcome.stopped = true;
+      break;
+    }
+    if (end == BlockPipeline::End::ReadError) outcome.readError = true;
     ++progress.filesDone;
     if (sink.wantsProgress()) sink.progress(progress);
   }

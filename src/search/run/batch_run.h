@@ -32,6 +32,8 @@ struct BatchSearch {
 struct BatchProgress {
   int filesDone = 0;
   int filesTotal = 0;
+  std::uint64_t bytesRead = 0;   // of the letter files the run reads
+  std::uint64_t bytesTotal = 0;
   std::int64_t keywordsRead = 0;
   std::int64_t matches = 0;
 };
@@ -47,6 +49,10 @@ class BatchSink {
   virtual bool wantsProgress() const { return false; }
   // Called after every block and at the end of every letter file.
   virtual void progress(const BatchProgress&) {}
+  // Asked after every block and about every 10 ms while the run waits for
+  // one: true ends the run there, and no keyword is added afterwards. It may
+  // be called on the run's thread while another thread sets what it reads.
+  virtual bool stopRequested() const { return false; }
 };
 
 struct BatchOutcome {
@@ -54,6 +60,7 @@ struct BatchOutcome {
   std::int64_t matches = 0;          // keywords any query found, each once
   std::vector<int> missingLetters;   // letter files the run needed that are missing or did not open
   bool readError = false;            // a letter file could not be read to its end
+  bool stopped = false;              // the sink asked the run to stop before its end
 };
 
 // Runs search over store into sink.

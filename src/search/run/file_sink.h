@@ -41,6 +41,8 @@ class FileSink : public ResultSink {
   bool failed() const { return errno_ != 0; }
   // The system's text for the first failure, empty when none.
   std::string errorText() const;
+  // The errno of the first failure, 0 when none.
+  int errorNumber() const { return errno_; }
 
  private:
   // Writes bytes, which hold `keywords` whole keywords; on failure records the

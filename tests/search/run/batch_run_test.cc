@@ -152,5 +152,41 @@ TEST_F(BatchRunTest, ExcludedWordsCountOnlyOnCharacterBoundaries) {
   EXPECT_EQ(runBatch(store_, search, all).matches, 11);
 }
 
+// Stops once it has taken stopAfter keywords, and keeps the last progress.
+class StopAfter : public Collect {
+ public:
+  explicit StopAfter(std::size_t stopAfter) : stopAfter_(stopAfter) {}
+  bool wantsProgress() const override { return true; }
+  void progress(const BatchProgress& p) override { last = p; }
+  bool stopRequested() const override { return keywords.size() >= stopAfter_; }
+  BatchProgress last;
+
+ private:
+  const std::size_t stopAfter_;
+};
+
+TEST_F(BatchRunTest, AStopEndsTheRunAtTheNextBlockAndProgressCountsBytes) {
+  BatchSearch search;
+  search.mode = MatchMode::MatchAll;
+  search.queries = {""};
+  for (int threads : {1, 3}) {
+    search.threads = RunThreads{threads, 16, std::chrono::microseconds{0}};
+    StopAfter whole(1000);
+    const BatchOutcome all = runBatch(store_, search, whole);
+    EXPECT_FALSE(all.stopped);
+    EXPECT_EQ(whole.last.bytesRead, whole.last.bytesTotal);
+    EXPECT_EQ(whole.last.keywordsRead, 15);
+    // Blocks of 16 bytes hold one or two keywords here, so the run stops
+    // within a block of the second keyword and reads no further file.
+    StopAfter early(2);
+    const BatchOutcome stopped = runBatch(store_, search, early);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.readError);
+    EXPECT_LE(early.keywords.size(), 3u);
+    EXPECT_EQ(stopped.matches, static_cast<std::int64_t>(early.keywords.size()));
+    EXPECT_LT(early.last.bytesRead, whole.last.bytesTotal / 2);
+  }
+}
+
 }  // namespace
 }  // namespace kx

@@ -1,0 +1,33 @@
+#include "batch/batch_window.h"
+
+#include <QCloseEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/fonts.h"
+#include "app/icons.h"
+#include "batch/mining_page.h"
+
+namespace kx::batch {
+
+BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral(u"Kestrix 批量工具 v1.13 - 批量挖词、词库管理"));
+  setWindowIcon(app::programIcon());
+  setFont(app::songFont(12));
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral(u"页"));
+  pages_->setDocumentMode(true);
+  mining_ = new MiningPage(context);
+  pages_->addTab(mining_, QStringLiteral(u"批量挖词"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(pages_);
+  resize(1100, 680);
+}
+
+void BatchWindow::closeEvent(QCloseEvent* event) {
+  mining_->stopRun();
+  event->accept();
+}
+
+}  // namespace kx::batch

@@ -1,0 +1,32 @@
+// The batch tool's window: its pages side by side as tabs. Closing it during a
+// run stops the run first.
+#pragma once
+
+#include <QWidget>
+
+#include "batch/batch_context.h"
+
+class QTabWidget;
+
+namespace kx::batch {
+
+class MiningPage;
+
+class BatchWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit BatchWindow(const BatchContext& context, QWidget* parent = nullptr);
+
+  MiningPage& miningPage() { return *mining_; }
+  QTabWidget& pages() { return *pages_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QTabWidget* pages_;
+  MiningPage* mining_;
+};
+
+}  // namespace kx::batch

@@ -1,0 +1,31 @@
+#include "batch/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace kx::batch {
+
+QString QtFileDialogs::remember(const QString& path, bool isFolder) {
+  if (!path.isEmpty()) lastFolder = isFolder ? path : QFileInfo(path).absolutePath();
+  return path;
+}
+
+QString QtFileDialogs::askSaveFile(QWidget* parent, const QString& caption, const QString& filter,
+                                   const QString& suffix) {
+  QFileDialog dialog(parent, caption, lastFolder, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return remember(dialog.selectedFiles().constFirst(), false);
+}
+
+QString QtFileDialogs::askOpenFile(QWidget* parent, const QString& caption, const QString& filter) {
+  return remember(QFileDialog::getOpenFileName(parent, caption, lastFolder, filter), false);
+}
+
+QString QtFileDialogs::askFolder(QWidget* parent, const QString& caption) {
+  return remember(QFileDialog::getExistingDirectory(parent, caption, lastFolder), true);
+}
+
+}  // namespace kx::batch

@@ -1,0 +1,82 @@
+// The 批量挖词 page: root words and words to leave out, a run over the store
+// on a thread of its own, the table of counts per root word, the keywords of
+// the picked words, and the exports. The form is built in mining_form.cc,
+// the exports live in mining_exports.cc.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <memory>
+
+#include "batch/batch_context.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace kx::batch {
+
+class MemberListModel;
+class MiningRun;
+class RootTableModel;
+class WordListBox;
+
+class MiningPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MiningPage(const BatchContext& context, QWidget* parent = nullptr);
+  ~MiningPage() override;
+
+  // Whether a run is going on.
+  bool running() const;
+  // Stops a run that is going on and waits for its thread (a few ms).
+  void stopRun();
+
+  // The commands of the page's buttons.
+  void startCommand();
+  void stopCommand();
+  void exportUnionCommand();
+
+  RootTableModel& table() { return *table_; }
+  MemberListModel& memberList() { return *members_; }
+
+ Q_SIGNALS:
+  // A run has ended (done, stopped or failed) and its result is shown.
+  void runEnded();
+
+ private:
+  void buildForm();
+  void setRunning(bool running);
+  void showProgress();
+  void runFinished();
+  void showPicked();
+  // Warns about a store the run could not read whole; true when it found none of it.
+  bool reportStoreFaults();
+
+  BatchContext context_;
+  std::unique_ptr<MiningRun> run_;   // the run going on, or the last one, whose result is shown
+  RootTableModel* table_;
+  MemberListModel* members_;
+  QElapsedTimer clock_;
+  QTimer* progressTimer_;
+
+  WordListBox* roots_ = nullptr;
+  WordListBox* excludes_ = nullptr;
+  QComboBox* category_ = nullptr;
+  QComboBox* mode_ = nullptr;
+  QComboBox* letter_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QLabel* progressText_ = nullptr;
+  QTableView* tableView_ = nullptr;
+  QLabel* unionText_ = nullptr;
+  QLabel* listTitle_ = nullptr;
+  QPushButton* exportUnion_ = nullptr;
+};
+
+}  // namespace kx::batch

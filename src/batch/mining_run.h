@@ -1,0 +1,58 @@
+// One mining run on a thread of its own, so the window stays responsive: it
+// owns what the run reads (its store, queries, patterns, words to leave out)
+// and the result it fills, and says when it is done.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "search/match/regex/regex_matcher.h"
+#include "search/run/batch_result.h"
+#include "search/run/batch_run.h"
+#include "search/scan/exclude_words.h"
+#include "search/store/keyword_store.h"
+
+namespace kx::batch {
+
+class MiningRun : public QObject {
+  Q_OBJECT
+
+ public:
+  // matchers: one per query in wildcard and regex modes, their patterns set.
+  MiningRun(const std::string& runDir, BatchSearch search, std::vector<std::unique_ptr<RegexMatcher>> matchers,
+            std::vector<std::string> excludeWords, QObject* parent = nullptr);
+  // Stops the run and waits for its thread.
+  ~MiningRun() override;
+
+  // Starts the thread; finished() follows on the caller's thread.
+  void start();
+  // Asks the run to stop; it ends at its next block (within a few ms).
+  void stop() { result_.requestStop(); }
+  bool running() const { return thread_.joinable(); }
+
+  // Safe while it runs.
+  BatchProgress progress() const { return result_.progressNow(); }
+  // After finished().
+  const BatchResult& result() const { return result_; }
+  const BatchOutcome& outcome() const { return outcome_; }
+  const BatchSearch& search() const { return search_; }
+
+ Q_SIGNALS:
+  void finished();
+
+ private:
+  void join();
+
+  KeywordStore store_;
+  BatchSearch search_;
+  std::vector<std::unique_ptr<RegexMatcher>> matchers_;
+  ExcludeWords exclude_;
+  BatchResult result_;
+  BatchOutcome outcome_;
+  std::thread thread_;
+};
+
+}  // namespace kx::batch

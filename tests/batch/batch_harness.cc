@@ -1,0 +1,34 @@
+#include "batch_harness.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <cstdio>
+
+#include "batch/mining_page.h"
+
+namespace kx::batch::test {
+
+std::string cli(const std::string& args) {
+  const std::string command = std::string(KX_BIN_DIR) + "/kestrix-cli " + args + " 2>/dev/null";
+  std::string out;
+  std::FILE* p = ::popen(command.c_str(), "r");
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+Harness::Harness(const std::string& productWords) {
+  kx::test::writeFile(dir_.file("words.txt"), productWords);
+  cli("pack --output " + data() + " --category product " + dir_.file("words.txt"));
+  window_ = std::make_unique<BatchWindow>(BatchContext{data(), messages, dialogs});
+}
+
+void Harness::run() {
+  QSignalSpy ended(&window_->miningPage(), &MiningPage::runEnded);
+  button("按钮开始")->click();
+  if (!window_->miningPage().running()) return;  // refused, with a message
+  QVERIFY(ended.wait(20000));
+}
+
+}  // namespace kx::batch::test
