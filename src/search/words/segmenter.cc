@@ -14,11 +14,15 @@ const std::vector<WordToken>& Segmenter::split(std::string_view keyword) {
   chars_.clear();
   for (std::size_t pos = 0; pos < keyword.size();) {
     std::size_t length = 0;
-    chars_.push_back({table_.charAt(keyword.substr(pos), &length), static_cast<std::uint32_t>(pos)});
+    chars_.push_back({table_.charAt(keyword.substr(pos), &length), static_cast<std::uint32_t>(pos),
+                      isAsciiAlnum(keyword[pos])});
     pos += length;
   }
   const std::size_t n = chars_.size();
-  chars_.push_back({0, static_cast<std::uint32_t>(keyword.size())});
+  chars_.push_back({0, static_cast<std::uint32_t>(keyword.size()), false});
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    if (chars_[k].id != 0 && chars_[k + 1].id != 0) table_.prefetchChild(table_.charNode(chars_[k].id), chars_[k + 1].id);
+  }
   if (steps_.size() < n + 1) steps_.resize(n + 1);
   for (std::size_t i = 0; i < n;) {
     if (chars_[i].id == 0) {
@@ -35,19 +39,33 @@ const std::vector<WordToken>& Segmenter::split(std::string_view keyword) {
 
 void Segmenter::splitRun(std::string_view keyword, std::size_t s, std::size_t e) {
   // Right to left, each char takes the word from it that leads to the most
-  // probable rest; of equal paths the longer word wins, as in jieba.
+  // probable rest; of equal paths the longer word wins, as in jieba. Words
+  // are found without regard to case, except that inside a run of letters
+  // and digits one begins only at a capital or a digit, where jieba, which
+  // heeds case, begins them too ("AdidasT恤", but not "nikee通" for E通);
+  // and none ends inside a run, so that "江南styles" keeps "styles" whole.
+  const auto inRun = [this](std::size_t a) { return chars_[a].latin && chars_[a + 1].latin; };
+  const auto mayBegin = [&](std::size_t k) {
+    const char c = keyword[chars_[k].begin];
+    return k == s || !inRun(k - 1) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
   steps_[e].weight = 0;
   for (std::size_t k = e; k-- > s;) {
     Step best{0, 0, 0};
-    std::uint32_t node = table_.charNode(chars_[k].id);
-    for (std::size_t x = k; x < e; ++x) {
-      if (x > k && (node = table_.child(node, chars_[x].id)) == 0) break;
-      const double w = table_.weight(node);
-      if (w < 0 && (best.next == 0 || w + steps_[x + 1].weight >= best.weight))
-        best = {w + steps_[x + 1].weight, static_cast<std::uint32_t>(x + 1), node};
+    const std::uint32_t first = table_.charNode(chars_[k].id);
+    if (mayBegin(k)) {
+      std::uint32_t node = first;
+      for (std::size_t x = k; x < e; ++x) {
+        if (x > k && (node = table_.child(node, chars_[x].id)) == 0) break;
+        const double w = table_.weight(node);
+        if (w < 0 && !inRun(x) && (best.next == 0 || w + steps_[x + 1].weight >= best.weight))
+          best = {w + steps_[x + 1].weight, static_cast<std::uint32_t>(x + 1), node};
+      }
     }
-    if (best.next == 0)
-      best = {table_.unknownWeight() + steps_[k + 1].weight, static_cast<std::uint32_t>(k + 1), chars_[k].id};
+    if (best.next == 0) {
+      const double w = table_.weight(first);
+      best = {(w < 0 ? w : table_.unknownWeight()) + steps_[k + 1].weight, static_cast<std::uint32_t>(k + 1), first};
+    }
     steps_[k] = best;
   }
   // Single letters and digits on the path join into one run; a lone

@@ -40,6 +40,7 @@ class Segmenter {
   struct Char {
     std::uint32_t id;
     std::uint32_t begin;  // byte offset in the keyword
+    bool latin;           // an ASCII letter or digit
   };
   struct Step {
     double weight;       // of the best path from here to the end of the run

@@ -1,6 +1,8 @@
 #include "search/words/word_counter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <unordered_map>
 
 #include "search/run/block_pipeline.h"
@@ -27,7 +29,13 @@ class WordCounter::Tally {
  public:
   // With pairs, counts the neighbours of focus (the query's words) instead of every word.
   Tally(const WordTable& table, bool pairs, std::vector<WordKey> focus)
-      : segmenter_(table), pairs_(pairs), focus_(std::move(focus)), nodeCounts(table.nodeCount() * (pairs ? 2 : 1)) {}
+      : segmenter_(table),
+        pairs_(pairs),
+        focus_(std::move(focus)),
+        nodeCounts(static_cast<std::uint32_t*>(std::calloc(std::size_t{table.nodeCount()} * (pairs ? 2 : 1), 4)),
+                   &std::free) {
+    if (!nodeCounts) throw std::bad_alloc();
+  }
 
   // Counts every keyword of text, each followed by LF.
   void countLines(std::string_view text) {
@@ -45,7 +53,10 @@ class WordCounter::Tally {
   const bool pairs_;
   const std::vector<WordKey> focus_;
   // By node, or for neighbours by node * 2 + (0 before the query, 1 after).
-  std::vector<std::uint32_t> nodeCounts;
+  // From calloc, so that the pages no word falls on are never touched: a
+  // small result would pay more for clearing them than for its words.
+  std::unique_ptr<std::uint32_t[], decltype(&std::free)> nodeCounts{nullptr, &std::free};
+  std::vector<std::uint32_t> touched;  // where nodeCounts is not 0
   // By lower-case run, or for neighbours by '0' or '1' and the run.
   std::unordered_map<std::string, std::uint32_t> latinCounts;
   std::int64_t keywords = 0;
@@ -81,7 +92,7 @@ class WordCounter::Tally {
       const std::uint32_t index = side < 0 ? word.node : word.node * 2 + static_cast<std::uint32_t>(side);
       if (std::find(seenNodes_.begin(), seenNodes_.end(), index) != seenNodes_.end()) return;
       seenNodes_.push_back(index);
-      ++nodeCounts[index];
+      if (nodeCounts[index]++ == 0) touched.push_back(index);
       return;
     }
     std::string key = side < 0 ? word.latin : static_cast<char>('0' + side) + word.latin;
@@ -190,12 +201,16 @@ WordCounts WordCounter::finish() {
   workers_.clear();
 
   WordCounts out;
-  std::vector<std::uint32_t> sums(tallies_[0]->nodeCounts.size());
+  Tally& sum = *tallies_[0];
   std::unordered_map<std::string, std::int64_t> latin;
   for (const auto& t : tallies_) {
     out.keywords += t->keywords;
-    for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += t->nodeCounts[i];
     for (const auto& [key, n] : t->latinCounts) latin[key] += n;
+    if (t == tallies_[0]) continue;
+    for (std::uint32_t i : t->touched) {
+      if (sum.nodeCounts[i] == 0) sum.touched.push_back(i);
+      sum.nodeCounts[i] += t->nodeCounts[i];
+    }
   }
   const auto add = [&](const WordKey& key, int side, std::int64_t n) {
     std::string word = textOf(table_, key);
@@ -203,10 +218,9 @@ WordCounts WordCounter::finish() {
     if (side == 1) word = focusText_ + " " + word;
     out.words.push_back({std::move(word), lengthOf(table_, key), n});
   };
-  for (std::size_t i = 0; i < sums.size(); ++i) {
-    if (sums[i] == 0) continue;
-    if (pairs_) add({static_cast<std::uint32_t>(i / 2), {}}, static_cast<int>(i % 2), sums[i]);
-    else add({static_cast<std::uint32_t>(i), {}}, -1, sums[i]);
+  for (std::uint32_t i : sum.touched) {
+    if (pairs_) add({i / 2, {}}, static_cast<int>(i % 2), sum.nodeCounts[i]);
+    else add({i, {}}, -1, sum.nodeCounts[i]);
   }
   for (const auto& [key, n] : latin) {
     if (pairs_) add({0, key.substr(1)}, key[0] - '0', n);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kx {
@@ -42,21 +44,33 @@ class WordTable {
     return charId_[b << 8 | static_cast<unsigned char>(text[1])];
   }
 
-  // The node of the one-character prefix of character id c (c > 0). Nodes
-  // are numbered 1..nodeCount()-1; a node ends a word when weight() < 0.
+  // The node of the one-character prefix of character id c (c > 0).
   std::uint32_t charNode(std::uint32_t c) const { return c; }
 
   // The child of node for character id c, or 0.
-  std::uint32_t child(std::uint32_t node, std::uint32_t c) const;
+  std::uint32_t child(std::uint32_t node, std::uint32_t c) const {
+    for (std::uint64_t h = slotOf(node, c);; h = (h + 1) & slotMask_) {
+      const Slot& s = slots_[h];
+      if (s.parent == node && s.character == c) return kSlotBase + static_cast<std::uint32_t>(h);
+      if (s.parent == 0) return 0;
+    }
+  }
+
+  // Asks the processor to fetch where child(node, c) looks first, so that
+  // the lookups of a keyword's characters wait for memory together.
+  void prefetchChild(std::uint32_t node, std::uint32_t c) const { __builtin_prefetch(&slots_[slotOf(node, c)]); }
 
   // log(freq) - log(total) of the word node ends, as jieba weighs it; 0 when
   // node only begins longer words.
-  double weight(std::uint32_t node) const { return weight_[node]; }
+  double weight(std::uint32_t node) const {
+    return weights_[node < kSlotBase ? charWeight_[node] : slots_[node - kSlotBase].weight];
+  }
 
   // -log(total): the weight of a character no word starts with.
   double unknownWeight() const { return unknownWeight_; }
 
-  std::uint32_t nodeCount() const { return nodeCount_; }
+  // Nodes are numbered below this.
+  std::uint32_t nodeCount() const { return kSlotBase + static_cast<std::uint32_t>(slots_.size()); }
 
   // The GBK text of the prefix node stands for, letters in lower case.
   std::string text(std::uint32_t node) const;
@@ -65,21 +79,36 @@ class WordTable {
   int length(std::uint32_t node) const;
 
  private:
-  WordTable() = default;
-  // Fills the arrays from the file's bytes; false when they do not hold a
-  // consistent table.
-  bool parse(std::string_view bytes);
+  // Longer prefixes are hash slots numbered from here; the characters' nodes lie below.
+  static constexpr std::uint32_t kSlotBase = 65536;
+  static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
 
-  std::uint32_t nodeCount_ = 0;
+  struct Slot {
+    std::uint32_t parent;  // 0: empty
+    std::uint16_t character;
+    std::uint16_t weight;  // index into weights_
+  };
+
+  WordTable() = default;
+  std::uint64_t slotOf(std::uint32_t node, std::uint32_t c) const {
+    return ((std::uint64_t{node} << 16 | c) * kMultiplier) >> (64 - slotBits_);
+  }
+  // Fills the arrays from file; false when it does not hold a consistent table.
+  bool read(std::FILE* file);
+  // The parent and character id of node.
+  std::pair<std::uint32_t, std::uint32_t> up(std::uint32_t node) const {
+    if (node < kSlotBase) return {0, node};
+    return {slots_[node - kSlotBase].parent, slots_[node - kSlotBase].character};
+  }
+
+  int slotBits_ = 0;
+  std::uint64_t slotMask_ = 0;
   double unknownWeight_ = 0;
   std::vector<std::uint16_t> charId_;
   std::vector<std::uint16_t> charCode_;
-  std::vector<std::uint32_t> childBegin_;
-  std::vector<double> weight_;
-  std::vector<std::uint32_t> parent_;
-  std::vector<std::uint16_t> nodeChar_;
-  std::vector<std::uint16_t> childChar_;
-  std::vector<std::uint32_t> childNode_;
+  std::vector<std::uint16_t> charWeight_;
+  std::vector<double> weights_;
+  std::vector<Slot> slots_;
 };
 
 }  // namespace kx

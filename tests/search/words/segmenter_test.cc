@@ -61,8 +61,15 @@ TEST(Segmenter, RulesOfItsOwn) {
       {"Nike nike", "nike|nike"},
       {"短袖t恤", "短袖|t恤"},
       {"短袖T恤", "短袖|t恤"},
-      {"abcT恤", "abc|t恤"},
       {"iphone13pro", "iphone13pro"},
+      // Inside a run a word begins only at a capital or a digit, and ends nowhere.
+      {"nikee通", "nikee|通"},
+      {"nikeE通", "nike|e通"},
+      {"AdidasT恤", "adidas|t恤"},
+      {"adidast恤", "adidast|恤"},
+      {"a4s店", "a|4s店"},
+      {"江南style", "江南style"},
+      {"江南styles", "江南|styles"},
       // Spaces and punctuation end a word and are none.
       {"连衣裙，夏季！新款", "连衣裙|夏季|新款"},
       {"  ", ""},
