@@ -7,6 +7,7 @@
 #include "app/fonts.h"
 #include "app/icons.h"
 #include "batch/mining_page.h"
+#include "batch/word_analysis_page.h"
 
 namespace kx::batch {
 
@@ -19,6 +20,10 @@ BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget
   pages_->setDocumentMode(true);
   mining_ = new MiningPage(context);
   pages_->addTab(mining_, QStringLiteral(u"批量挖词"));
+  // The words of what each mining run found.
+  words_ = new WordAnalysisPage(context);
+  pages_->addTab(words_, QStringLiteral(u"词根分析"));
+  connect(mining_, &MiningPage::runEnded, words_, [this] { words_->analyse(mining_->foundKeywords()); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(pages_);

@@ -11,6 +11,7 @@ class QTabWidget;
 namespace kx::batch {
 
 class MiningPage;
+class WordAnalysisPage;
 
 class BatchWindow : public QWidget {
   Q_OBJECT
@@ -19,6 +20,7 @@ class BatchWindow : public QWidget {
   explicit BatchWindow(const BatchContext& context, QWidget* parent = nullptr);
 
   MiningPage& miningPage() { return *mining_; }
+  WordAnalysisPage& wordPage() { return *words_; }
   QTabWidget& pages() { return *pages_; }
 
  protected:
@@ -27,6 +29,7 @@ class BatchWindow : public QWidget {
  private:
   QTabWidget* pages_;
   MiningPage* mining_;
+  WordAnalysisPage* words_;
 };
 
 }  // namespace kx::batch

@@ -147,6 +147,15 @@ void MiningPage::runFinished() {
   Q_EMIT runEnded();
 }
 
+std::vector<std::string> MiningPage::foundKeywords() const {
+  std::vector<std::string> out;
+  if (!run_ || running()) return out;
+  const KeywordList& keywords = run_->result().keywords();
+  out.reserve(keywords.size());
+  for (std::size_t k = 0; k < keywords.size(); ++k) out.emplace_back(keywords.at(k));
+  return out;
+}
+
 bool MiningPage::reportStoreFaults() {
   const BatchOutcome& outcome = run_->outcome();
   const QString folder = QString::fromStdString(std::string(categoryFolder(run_->search().category)));

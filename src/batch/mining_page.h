@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "batch/batch_context.h"
 
@@ -42,6 +44,9 @@ class MiningPage : public QWidget {
   void exportUnionCommand();
 
   RootTableModel& table() { return *table_; }
+  // Every keyword the last run found (GBK), in store order; none before the
+  // first run or while one goes on.
+  std::vector<std::string> foundKeywords() const;
   MemberListModel& memberList() { return *members_; }
 
  Q_SIGNALS:

@@ -1,0 +1,66 @@
+// The 词根分析 page: the words a set of keywords is made of, counted on a
+// thread of its own, shown as a table and as a bar chart of the most
+// frequent, and exported as .csv or .xlsx.
+#pragma once
+
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/batch_context.h"
+#include "search/words/word_counter.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace kx::batch {
+
+class WordBarChart;
+class WordCountModel;
+
+class WordAnalysisPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit WordAnalysisPage(const BatchContext& context, QWidget* parent = nullptr);
+  // Abandons a count going on and waits for its thread.
+  ~WordAnalysisPage() override;
+
+  // Counts the words of keywords (GBK) on a thread of its own, abandoning a
+  // count going on; the table and the chart show them when analysed()
+  // follows. A missing word table is reported in a message box.
+  void analyse(std::vector<std::string> keywords);
+
+  // The counts shown (none before the first analysed()).
+  const WordCounts& counts() const { return counts_; }
+
+  // The commands of the export buttons.
+  void exportCommand(bool xlsx);
+
+ Q_SIGNALS:
+  void analysed();
+
+ private:
+  // Joins the thread after telling it to give up.
+  void abandon();
+  void show(WordCounts counts);
+
+  BatchContext context_;
+  std::shared_ptr<const WordTable> table_;  // loaded by the first count
+  WordCounts counts_;
+  std::thread thread_;
+  std::shared_ptr<std::atomic<bool>> giveUp_;  // the running count's
+
+  WordCountModel* model_;
+  WordBarChart* chart_;
+  QTableView* view_;
+  QLabel* summary_;
+  QPushButton* exportCsv_;
+  QPushButton* exportXlsx_;
+};
+
+}  // namespace kx::batch
