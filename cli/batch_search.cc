@@ -119,9 +119,7 @@ int runBatchSearch(const SearchOptions& o, ResultSink* into) {
     outcome = runBatch(store, search, sink);
   }
 
-  int code = kExitOk;
-  for (int letter : outcome.missingLetters) code = reportMissingFile(o.dataDir, o.category, letter);
-  if (outcome.readError) code = fail(kExitIo, "a letter file could not be read to its end");
+  int code = reportLetterFiles(o.dataDir, o.category, outcome.missingLetters, outcome.unreadLetters);
   if (!o.output.empty() && !fileSink.close()) {
     code = fail(kExitIo, "writing " + o.output + " failed after " + std::to_string(fileSink.written()) +
                              " keywords: " + fileSink.errorText());

@@ -8,6 +8,7 @@
 #include "platform/file_util.h"
 #include "platform/cipher_file.h"
 #include "platform/store_password.h"
+#include "search/store/keyword_store.h"
 
 namespace kx::cli {
 namespace {
@@ -50,7 +51,7 @@ int runDumpCommand(int argc, char** argv) {
   if (letter == 0) return fail(kExitUsage, "--letter is required");
   if (dataDir.empty()) dataDir = executableDir();
 
-  const std::string path = dataDir + "/" + std::string(categoryFolder(category)) + "/" + letterIndexName(letter) + ".txt";
+  const std::string path = letterFilePath(dataDir, category, letter);
   CipherFile in;
   if (!in.open(path, storePassword())) return fail(kExitIo, path + ": missing, unreadable or not a keyword file");
   std::FILE* out = output.empty() ? stdout : openStdioFile(output, "wb");

@@ -3,6 +3,7 @@
 // batch_search.h).
 #include <cstdio>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "cli/batch_search.h"
@@ -17,27 +18,20 @@
 namespace kx::cli {
 namespace {
 
-// The run's options come from the command line; progress goes to a terminal.
-class CliView : public SearchView {
+// Progress goes to a terminal.
+class CliHost : public SearchHost {
  public:
-  CliView(const SearchOptions& o, RunState& state) : o_(o), state_(state) {}
-
-  MatchMode matchMode() override { return o_.mode; }
-  std::string queryText() override { return o_.query; }
-  int letterPosition() override { return o_.letter - 1; }
-  int categoryPosition() override { return static_cast<int>(o_.category); }
-  void clearList() override {}
-  void setTimerInterval(int) override {}
-  void processPendingMessages() override {
-    if (progress_.shown() && ++calls_ % 4096 == 0) progress_.show(text());
+  bool pump(const SearchProgress& progress) override {
+    if (progress_.shown() && ++calls_ % 4096 == 0) progress_.show(text(progress));
+    return true;
   }
-  void refreshProgress() override { progress_.show(text(), true); }
 
  private:
-  std::string text() const { return gbkToUtf8(state_.progressText) + std::to_string(state_.matchCount); }
+  static std::string text(const SearchProgress& p) {
+    return (p.letter ? "正在查询 " + letterIndexName(p.letter) + " 索引下的关键词.." : std::string()) +
+           std::to_string(p.matches);
+  }
 
-  const SearchOptions& o_;
-  RunState& state_;
   ProgressLine progress_;
   unsigned calls_ = 0;
 };
@@ -61,8 +55,6 @@ int runSingleSearch(const SearchOptions& o) {
   }
   KeywordStore store;
   store.openStore(o.dataDir);
-  RunState state;
-  CliView view(o, state);
 
   FileSink fileSink;
   StdoutSink stdoutSink;
@@ -74,14 +66,14 @@ int runSingleSearch(const SearchOptions& o) {
     sink = &fileSink;
   }
 
-  runSearch(view, store, matcher ? &*matcher : nullptr, state, *sink, RunThreads{o.threads});
+  const SearchRequest request{o.mode, o.query, o.letter, o.category, RunThreads{o.threads}};
+  CliHost host;
+  const SearchOutcome outcome = runSearch(store, request, matcher ? &*matcher : nullptr, *sink, &host);
 
-  int code = kExitOk;
-  const int letter = searchLetter(o.mode, o.query, o.letter);
-  for (int i = 1; i <= kLetterFileCount; ++i) {
-    if ((letter == kAllIndex || letter == i) && !store.letterFile(o.category, i))
-      code = reportMissingFile(o.dataDir, o.category, i);
-  }
+  std::vector<int> missing, unread;
+  for (const LetterFileId& f : outcome.missing) missing.push_back(f.letter);
+  for (const LetterFileId& f : outcome.unread) unread.push_back(f.letter);
+  int code = reportLetterFiles(o.dataDir, o.category, missing, unread);
   if (!o.output.empty() && !fileSink.close()) {
     code = fail(kExitIo, "writing " + o.output + " failed after " + std::to_string(fileSink.written()) +
                              " keywords: " + fileSink.errorText());
@@ -89,7 +81,7 @@ int runSingleSearch(const SearchOptions& o) {
   if (regexMode && matcher->limitHitCount() > 0)
     std::fprintf(stderr, "kestrix-cli: %lld keywords took the pattern too long to decide and count as no match\n",
                  static_cast<long long>(matcher->limitHitCount()));
-  if (o.count) std::printf("%d\n", state.matchCount);
+  if (o.count) std::printf("%lld\n", static_cast<long long>(outcome.matches));
   if (std::fflush(stdout) != 0 || stdoutSink.failed()) code = fail(kExitIo, "writing to standard output failed");
   return code;
 }

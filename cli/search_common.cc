@@ -27,9 +27,15 @@ std::string setSearchPattern(RegexMatcher& matcher, MatchMode mode, std::string_
          std::to_string(matcher.errorOffset() + 1) + ": " + matcher.errorText();
 }
 
-int reportMissingFile(const std::string& dataDir, KeywordCategory category, int index) {
-  return fail(kExitIo, dataDir + "/" + std::string(categoryFolder(category)) + "/" + letterIndexName(index) +
-                           ".txt: missing, unreadable or not a keyword file");
+int reportLetterFiles(const std::string& dataDir, KeywordCategory category, const std::vector<int>& missing,
+                      const std::vector<int>& unread) {
+  int code = kExitOk;
+  for (int letter : missing)
+    code = fail(kExitIo, letterFilePath(dataDir, category, letter) + ": missing, unreadable or not a keyword file");
+  for (int letter : unread)
+    code = fail(kExitIo, letterFilePath(dataDir, category, letter) +
+                             ": a read error cut it short; the keywords after it were not searched");
+  return code;
 }
 
 ProgressLine::ProgressLine() : tty_(::isatty(STDERR_FILENO) == 1) {}

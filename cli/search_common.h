@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "search/match/match_mode.h"
 #include "search/match/regex/regex_matcher.h"
@@ -33,9 +34,11 @@ std::string tsvField(std::string_view text);
 // an empty text when it compiles, otherwise what is wrong with it and where.
 std::string setSearchPattern(RegexMatcher& matcher, MatchMode mode, std::string_view query);
 
-// Names, on stderr, the letter file index of category under dataDir as
-// missing; returns kExitIo.
-int reportMissingFile(const std::string& dataDir, KeywordCategory category, int index);
+// Names, on stderr, the letter files of category under dataDir that a run
+// needed and found missing, or that a read error cut short. Returns kExitIo
+// when there were any, otherwise kExitOk.
+int reportLetterFiles(const std::string& dataDir, KeywordCategory category, const std::vector<int>& missing,
+                      const std::vector<int>& unread);
 
 // A progress line on stderr, redrawn at most four times a second, when
 // stderr is a terminal; wiped when the object goes.

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   settings.open(runDir + "/Kestrix.ini", kx::StorageMode::DiskFile);
   kx::KeywordStore store;
   kx::RegexMatcher matcher;
-  kx::RunState state;
+  kx::app::RunState state;
 
   kx::app::QtMessageService messages;
   kx::app::QtSaveFileService saveFile;

@@ -126,10 +126,11 @@ bool MainWindow::saveSettings(QString* why) {
 void MainWindow::updateKeywordEnabled() { keywordBox_->setEnabled(!allRadio_->isChecked()); }
 
 void MainWindow::showIndexCount() {
-  const int category = categoryPosition();
+  const KeywordCategory category = selectedCategory();
   const int letter = letterBox_->currentIndex();
-  const std::int32_t count = store_.keywordCount(static_cast<KeywordCategory>(category), letter + 1);
-  model_->setTitle((category == 0 ? QStringLiteral(u"商品词") : QStringLiteral(u"店铺词")) + QStringLiteral(u"的 ") +
+  const std::int32_t count = store_.keywordCount(category, letter + 1);
+  model_->setTitle((category == KeywordCategory::ProductWords ? QStringLiteral(u"商品词") : QStringLiteral(u"店铺词")) +
+                   QStringLiteral(u"的 ") +
                    letterBox_->itemText(letter) + QStringLiteral(u" 索引下有 ") + QString::number(count) +
                    QStringLiteral(u" 个关键词"));
 }
@@ -154,18 +155,20 @@ void MainWindow::openWebPage(const QString& address) {
 
 void MainWindow::inform(const QString& text) { services_.messages.information(this, kInfoTitle, text); }
 
-// --- SearchView: what the search run reads -------------------------------------
+// --- The search the controls describe -------------------------------------------
 
-MatchMode MainWindow::matchMode() {
-  return readMatchMode(regexRadio_->isChecked(), wildcardRadio_->isChecked(), pinyinRadio_->isChecked(),
-                       rightRadio_->isChecked(), middleRadio_->isChecked(), leftRadio_->isChecked());
+SearchRequest MainWindow::searchRequest() {
+  SearchRequest request;
+  request.mode = readMatchMode(regexRadio_->isChecked(), wildcardRadio_->isChecked(), pinyinRadio_->isChecked(),
+                               rightRadio_->isChecked(), middleRadio_->isChecked(), leftRadio_->isChecked());
+  request.query = qStringToGbk(keywordBox_->text());
+  request.letter = letterBox_->currentIndex() + 1;
+  request.category = selectedCategory();
+  return request;
 }
 
-std::string MainWindow::queryText() { return qStringToGbk(keywordBox_->text()); }
-
-int MainWindow::letterPosition() { return letterBox_->currentIndex(); }
-
-int MainWindow::categoryPosition() { return categoryBox_->currentIndex() == 1 ? 1 : 0; }
-
+KeywordCategory MainWindow::selectedCategory() const {
+  return categoryBox_->currentIndex() == 1 ? KeywordCategory::StoreWords : KeywordCategory::ProductWords;
+}
 
 }  // namespace kx::app

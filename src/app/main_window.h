@@ -1,5 +1,5 @@
 // The main window: its controls at their fixed places, the event bindings, and
-// the commands they run. It is the SearchView of the runs it starts. The form
+// the commands they run. It is the SearchHost of the runs it starts. The form
 // is built in main_window_form.cc, the long commands live in
 // main_window_commands.cc, start-up, closing and the settings in main_window.cc.
 #pragma once
@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,13 @@ class LinkLabel;
 class ResultListView;
 class SettingsAdapter;
 
+// Shared between the running command, the stop clicks and the progress display.
+struct RunState {
+  bool stopRequested = false;    // set by a stop click or a closing window; cleared when a command starts
+  std::int32_t matchCount = 0;   // matches of the current (or last) search
+  int progressLetter = 0;        // the letter file the running search reads, 1..27
+};
+
 // The process-wide objects the window works with; all must outlive it.
 struct WindowContext {
   ConfigStore& settings;  // open on the settings file
@@ -47,7 +55,7 @@ struct WindowContext {
   int pumpSliceMs = 15;  // how often long commands let events in; 0: at every keyword
 };
 
-class MainWindow : public QWidget, public SearchView {
+class MainWindow : public QWidget, public SearchHost {
   Q_OBJECT
 
  public:
@@ -76,15 +84,14 @@ class MainWindow : public QWidget, public SearchView {
   // Opens an http or https address in the browser; anything else is ignored.
   void openWebPage(const QString& address);
 
-  // SearchView.
-  MatchMode matchMode() override;
-  std::string queryText() override;
-  int letterPosition() override;
-  int categoryPosition() override;
-  void clearList() override;
-  void setTimerInterval(int milliseconds) override;
-  void processPendingMessages() override;
-  void refreshProgress() override;
+  // SearchHost.
+  bool pump(const SearchProgress& progress) override;
+  KeywordCategory nextCategory(KeywordCategory current) override;
+
+  // Lets pending events in, time-sliced, during a long command.
+  void processPendingMessages();
+  // Shows the running command's progress (every second, and when it ends).
+  void refreshProgress();
 
   KeywordListModel& listModel() { return *model_; }
 
@@ -103,6 +110,15 @@ class MainWindow : public QWidget, public SearchView {
   bool saveSettings(QString* why);
   void closeAllFiles();
 
+  // The search the controls describe.
+  SearchRequest searchRequest();
+  KeywordCategory selectedCategory() const;
+  // Clears the list and runs the search into sink with the progress shown.
+  SearchOutcome runWindowSearch(ResultSink& sink);
+  // What a search lacks when a letter file could not be read to its end
+  // (empty when nothing), for the message after the run.
+  QString incompleteNote(const SearchOutcome& outcome) const;
+
   // Common start and end of the three long commands. A button whose caption
   // is not idleCaption belongs to a running command: stopIfRunning then
   // shows "停止中..", asks the run to stop and returns true.
@@ -110,13 +126,14 @@ class MainWindow : public QWidget, public SearchView {
   void beginCommand(QPushButton* running, const QString& runningCaption);
   void endCommand(QPushButton* running, const QString& idleCaption);
   // The two export commands: asks for the file, fills it through fill and
-  // says how it went; a stop click or a closing window ends it early.
+  // says how it went; a stop click or a closing window ends it early. fill
+  // returns what the file lacks (see incompleteNote), empty when nothing.
   void runExport(QPushButton* button, const QString& runningCaption, const QString& idleCaption, const QString& done,
-                 const std::function<void(FileSink&)>& fill);
+                 const std::function<QString(FileSink&)>& fill);
   // Opens path for an export; on failure says so and returns false.
   bool openExport(FileSink& sink, const QString& path);
-  // Closes the export and shows done (+ path) or what went wrong.
-  void finishExport(FileSink& sink, const QString& path, const QString& done);
+  // Closes the export and shows done (+ path), what it lacks, or what went wrong.
+  void finishExport(FileSink& sink, const QString& path, const QString& done, const QString& lacking);
   void inform(const QString& text);
 
   ConfigStore& settings_;

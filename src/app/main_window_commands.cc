@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -44,16 +45,18 @@ void MainWindow::startListSearch() {
   if (stopIfRunning(searchButton_, kSearchIdle)) return;
   beginCommand(searchButton_, kSearchRunning);
   ListSink sink(model_->keywords());
-  runSearch(*this, store_, &matcher_, state_, sink);
+  const SearchOutcome outcome = runWindowSearch(sink);
   model_->showNewRows();
   model_->setTitle(QStringLiteral(u"关键词(已查询到") + QString::number(state_.matchCount) + QStringLiteral(u"个)"));
   endCommand(searchButton_, kSearchIdle);
   QApplication::beep();
+  const QString lacking = incompleteNote(outcome);
+  if (!lacking.isEmpty() && !closeAfterCommand_) inform(QStringLiteral(u"查询结果不完整。") + lacking);
 }
 
 void MainWindow::startSearchExport() {
   runExport(searchExportButton_, kSearchExportRunning, kSearchExportIdle, QStringLiteral(u"查找并导出完毕："),
-            [this](FileSink& sink) { runSearch(*this, store_, &matcher_, state_, sink); });
+            [this](FileSink& sink) { return incompleteNote(runWindowSearch(sink)); });
 }
 
 void MainWindow::exportList() {
@@ -64,11 +67,12 @@ void MainWindow::exportList() {
       sink.add(rows.at(i));
       processPendingMessages();
     }
+    return QString();
   });
 }
 
 void MainWindow::runExport(QPushButton* button, const QString& runningCaption, const QString& idleCaption,
-                           const QString& done, const std::function<void(FileSink&)>& fill) {
+                           const QString& done, const std::function<QString(FileSink&)>& fill) {
   if (stopIfRunning(button, idleCaption)) return;
   beginCommand(button, runningCaption);
   const QString path = services_.saveFile.askSavePath(this);
@@ -76,9 +80,9 @@ void MainWindow::runExport(QPushButton* button, const QString& runningCaption, c
     FileSink sink;
     if (openExport(sink, path)) {
       activeExport_ = &sink;
-      fill(sink);
+      const QString lacking = fill(sink);
       activeExport_ = nullptr;
-      finishExport(sink, path, done);
+      finishExport(sink, path, done, lacking);
     }
   }
   endCommand(button, idleCaption);
@@ -91,11 +95,12 @@ bool MainWindow::openExport(FileSink& sink, const QString& path) {
   return false;
 }
 
-void MainWindow::finishExport(FileSink& sink, const QString& path, const QString& done) {
+void MainWindow::finishExport(FileSink& sink, const QString& path, const QString& done, const QString& lacking) {
   if (sink.close()) {
     // A window closed during the export has gone; the file is complete as far
     // as the run went, and there is nobody left to tell.
-    if (!closeAfterCommand_) inform(done + path);
+    if (closeAfterCommand_) return;
+    inform(lacking.isEmpty() ? done + path : QStringLiteral(u"导出的文件不完整：") + path + QStringLiteral(u"\n") + lacking);
     return;
   }
   inform(QStringLiteral(u"导出失败：") + path + QStringLiteral(u"\n原因：") +
@@ -103,17 +108,37 @@ void MainWindow::finishExport(FileSink& sink, const QString& path, const QString
          QString::number(sink.written()) + QStringLiteral(u" 个关键词。"));
 }
 
-// --- SearchView: how the run reports -------------------------------------------
+// --- The running search -----------------------------------------------------
 
-void MainWindow::clearList() { model_->clearRows(); }
-
-void MainWindow::setTimerInterval(int milliseconds) {
-  if (milliseconds > 0) {
-    progressTimer_->start(milliseconds);
-  } else {
-    progressTimer_->stop();
-  }
+SearchOutcome MainWindow::runWindowSearch(ResultSink& sink) {
+  model_->clearRows();
+  state_.matchCount = 0;
+  state_.progressLetter = 0;
+  progressTimer_->start(1000);
+  const SearchOutcome outcome = runSearch(store_, searchRequest(), &matcher_, sink, this);
+  progressTimer_->stop();
+  state_.matchCount = static_cast<std::int32_t>(outcome.matches);
+  refreshProgress();
+  return outcome;
 }
+
+QString MainWindow::incompleteNote(const SearchOutcome& outcome) const {
+  QString note;
+  for (const LetterFileId& file : outcome.unread) {
+    note += QStringLiteral(u"\n读取关键词文件 ") + QDir::toNativeSeparators(QString::fromUtf8(letterFilePath(runDir_, file.category, file.letter))) +
+            QStringLiteral(u" 时出错，此处之后的关键词没有查到。");
+  }
+  return note;
+}
+
+bool MainWindow::pump(const SearchProgress& progress) {
+  state_.matchCount = static_cast<std::int32_t>(progress.matches);
+  state_.progressLetter = progress.letter;
+  processPendingMessages();
+  return !state_.stopRequested;
+}
+
+KeywordCategory MainWindow::nextCategory(KeywordCategory) { return selectedCategory(); }
 
 void MainWindow::processPendingMessages() {
   // A failed export write stops the run: what follows could not be kept.
@@ -125,7 +150,8 @@ void MainWindow::refreshProgress() {
   if (searchButton_->text() != kSearchIdle) {
     model_->showNewRows();
     list_->scrollToRow(state_.matchCount - 1);
-    model_->setTitle(gbkToQString(state_.progressText) + QString::number(state_.matchCount));
+    model_->setTitle(QStringLiteral(u"正在查询 ") + QString::fromStdString(letterIndexName(state_.progressLetter)) +
+                     QStringLiteral(u" 索引下的关键词..") + QString::number(state_.matchCount));
   } else {
     searchExportButton_->setText(QStringLiteral(u"已导出..") + QString::number(state_.matchCount));
   }

@@ -172,8 +172,12 @@ bool MiningPage::reportStoreFaults() {
                               QStringLiteral(u"词库不完整：%1 下的 %2 缺少或已损坏，结果不含这些字母的关键词。")
                                   .arg(folder, names.join(u'、')));
   }
-  if (outcome.readError)
-    context_.messages.warning(this, boxTitle(), QStringLiteral(u"读取词库时出错，有的字母文件没有读完，结果不完整。"));
+  if (!outcome.unreadLetters.empty()) {
+    QStringList names;
+    for (int letter : outcome.unreadLetters) names << QString::fromStdString(letterIndexName(letter));
+    context_.messages.warning(this, boxTitle(),
+                              QStringLiteral(u"读取词库时出错：%1 下的 %2 没有读完，结果不完整。").arg(folder, names.join(u'、')));
+  }
   return false;
 }
 

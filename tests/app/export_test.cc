@@ -1,9 +1,12 @@
 // 导出保存 and 开始查找并导出保存: the files they write, what they report, and
 // the button states around the dialog.
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <filesystem>
 
 #include "app/keyword_list_model.h"
 #include "app_harness.h"
@@ -170,6 +173,27 @@ class ExportTest : public QObject {
     for (const ShownMessage& m : h.messages.shown) {
       QVERIFY2(m.text.startsWith(QStringLiteral(u"导出失败：/dev/full")), qPrintable(m.text));
       QVERIFY2(m.text.endsWith(QStringLiteral(u"已写入 0 个关键词。")), qPrintable(m.text));
+    }
+  }
+
+  // A letter file cut short during a run: both searches end by saying what
+  // the result lacks, naming the file, instead of a count that looks whole.
+  void aReadErrorMakesBothSearchesSayTheResultIsIncomplete() {
+    for (const char* button : {"按钮开始查找", "按钮查找导出"}) {
+      Harness h;
+      h.start();
+      h.find<QRadioButton>("单选框全部输出")->click();
+      const std::string letterFile = h.runDir() + "/商品词/A.txt";
+      std::filesystem::resize_file(kx::test::fsPath(letterFile), 2000);
+      h.saveFile.answers << h.qpath("out.txt");
+      h.button(button)->click();
+      QCOMPARE(h.messages.shown.size(), std::size_t{1});
+      const QString text = h.messages.shown[0].text;
+      QVERIFY2(text.startsWith(QStringLiteral(u"查询结果不完整。")) ||
+                   text.startsWith(QStringLiteral(u"导出的文件不完整：") + h.qpath("out.txt")),
+               qPrintable(text));
+      QVERIFY2(text.contains(QDir::toNativeSeparators(QString::fromStdString(letterFile))), qPrintable(text));
+      QVERIFY(h.state.matchCount < 5003);
     }
   }
 };

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   settings.open(settingsDir.filePath(QStringLiteral("Kestrix.ini")).toStdString(), kx::StorageMode::DiskFile);
   kx::KeywordStore store;
   kx::RegexMatcher matcher;
-  kx::RunState state;
+  kx::app::RunState state;
   QuietMessages messages;
   FixedPath saveFile(QString::fromLocal8Bit(argv[2]));
   NoBrowser urls;

@@ -121,7 +121,7 @@ BatchOutcome runBatch(KeywordStore& store, const BatchSearch& search, BatchSink&
       outcome.stopped = true;
       break;
     }
-    if (end == BlockPipeline::End::ReadError) outcome.readError = true;
+    if (end == BlockPipeline::End::ReadError) outcome.unreadLetters.push_back(i);
     ++progress.filesDone;
     if (sink.wantsProgress()) sink.progress(progress);
   }

@@ -59,7 +59,7 @@ struct BatchOutcome {
   std::vector<std::int64_t> counts;  // keywords each query found, after the excludes
   std::int64_t matches = 0;          // keywords any query found, each once
   std::vector<int> missingLetters;   // letter files the run needed that are missing or did not open
-  bool readError = false;            // a letter file could not be read to its end
+  std::vector<int> unreadLetters;    // letter files a read error cut short: the matches after the error are lacking
   bool stopped = false;              // the sink asked the run to stop before its end
 };
 

@@ -1,56 +1,68 @@
 #include "search/run/search_run.h"
 
+#include <memory>
+
 #include "search/match/gbk_text.h"
 #include "search/match/pinyin.h"
 #include "search/match/regex/regex_matcher.h"
 #include "search/match/regex/regex_scanner.h"
-#include "search/run/block_pipeline.h"
-#include "search/scan/line_scanner.h"
+#include "search/match/wildcard.h"
 #include "search/scan/plain_scanners.h"
-#include "text/gbk_codec.h"
 
 namespace kx {
 namespace {
 
-std::string progressTextFor(int index) {
-  static const std::string head = *utf8ToGbk("正在查询 ");
-  static const std::string tail = *utf8ToGbk(" 索引下的关键词..");
-  return head + letterIndexName(index) + tail;
-}
-
-// Hands the blocks of the pipeline on to the sink through the loop, on the
-// run's own thread.
+// Hands the blocks of the pipeline on to the sink, on the run's own thread,
+// pumping the host every kPumpEvery keywords and at every block.
 class HandOn : public BlockPipeline::Consumer {
  public:
-  explicit HandOn(ScanLoop& loop) : loop_(loop) {}
+  HandOn(SearchHost& host, ResultSink& sink) : host_(host), sink_(sink) {}
 
   bool handOn(std::string_view lines, const BlockMatches& matches) override {
-    if (!loop_.pump()) return false;
+    if (!pump()) return false;
     if (matches.wholeBlock >= 0) {
-      loop_.matchLines(lines, matches.wholeBlock);
+      progress_.matches += matches.wholeBlock;
+      sink_.addLines(lines, matches.wholeBlock);
       return true;
     }
     for (std::string_view keyword : matches.keywords) {
-      if (!loop_.beforeKeyword()) return false;
-      loop_.match(keyword);
+      if (--countdown_ == 0 && !pump()) return false;
+      ++progress_.matches;
+      sink_.add(keyword);
     }
     return true;
   }
 
-  bool waiting() override { return loop_.pump(); }
+  bool waiting() override { return pump(); }
+
+  // Lets the host process events now; false once it asked to stop.
+  bool pump() {
+    countdown_ = kPumpEvery;
+    stopped_ = stopped_ || !host_.pump(progress_);
+    return !stopped_;
+  }
+
+  void startFile(int letter) { progress_.letter = letter; }
+  std::int64_t matches() const { return progress_.matches; }
+  bool stopped() const { return stopped_; }
 
  private:
-  ScanLoop& loop_;
+  static constexpr int kPumpEvery = 64;
+
+  SearchHost& host_;
+  ResultSink& sink_;
+  SearchProgress progress_;
+  int countdown_ = kPumpEvery;
+  bool stopped_ = false;
 };
 
 // The bytes of the letter files that a run of letter (1..27 or kAllIndex)
 // reads in category, as the run starts: whether other threads would pay
 // depends on it.
-std::uint64_t bytesToRead(KeywordStore& store, int category, int letter) {
+std::uint64_t bytesToRead(KeywordStore& store, KeywordCategory category, int letter) {
   std::uint64_t bytes = 0;
-  if (category != 0 && category != 1) return bytes;
   for (int i = 1; i <= kLetterFileCount; ++i) {
-    const LetterFile* file = store.letterFile(static_cast<KeywordCategory>(category), i);
+    const LetterFile* file = store.letterFile(category, i);
     if (file && (letter == kAllIndex || i == letter)) bytes += file->length();
   }
   return bytes;
@@ -62,42 +74,38 @@ int searchLetter(MatchMode mode, std::string_view query, int letter) {
   return mode == MatchMode::MatchLeft || mode == MatchMode::MatchPinyin ? autoLetter(query, letter) : letter;
 }
 
-void runSearch(SearchView& view, KeywordStore& store, RegexMatcher* matcher, RunState& state, ResultSink& sink,
-               const RunThreads& threads) {
-  const MatchMode mode = view.matchMode();
-  // The pattern is set once per run; the scanner then tests every keyword.
-  if (mode == MatchMode::MatchWildcard) matcher->setPattern(wildcardToPattern(view.queryText()), true, true, false);
-  if (mode == MatchMode::MatchRegex) matcher->setPattern(view.queryText(), true, true, false);
-
-  const int letter = searchLetter(mode, view.queryText(), view.letterPosition() + 1);
-
-  const std::string query = view.queryText();
-  const int n = charCount(query);
+SearchOutcome runSearch(KeywordStore& store, const SearchRequest& request, RegexMatcher* matcher, ResultSink& sink,
+                        SearchHost* host) {
+  const MatchMode mode = request.mode;
   const bool regexMode = mode == MatchMode::MatchWildcard || mode == MatchMode::MatchRegex;
-  std::unique_ptr<BlockScanner> scanner = regexMode ? makeRegexScanner(*matcher) : makePlainScanner(mode, query, n);
+  // The pattern is set once per run; the scanner then tests every keyword.
+  if (regexMode)
+    matcher->setPattern(mode == MatchMode::MatchWildcard ? wildcardToPattern(request.query) : request.query, true,
+                        true, false);
+  std::unique_ptr<BlockScanner> scanner =
+      regexMode ? makeRegexScanner(*matcher) : makePlainScanner(mode, request.query, charCount(request.query));
+  const int letter = searchLetter(mode, request.query, request.letter);
 
-  view.clearList();
-  view.setTimerInterval(1000);
-  state.matchCount = 0;
-
-  ScanLoop loop(view, state, sink);
-  HandOn handOn(loop);
-  BlockPipeline pipeline(threads.threads, scanner.get(), threads.blockSize,
-                         bytesToRead(store, view.categoryPosition(), letter), threads.minSharedWork);
-  for (int i = 1; i <= kLetterFileCount; ++i) {
-    if (state.stopRequested) break;
-    view.processPendingMessages();
+  SearchHost quiet;
+  HandOn handOn(host ? *host : quiet, sink);
+  BlockPipeline pipeline(request.threads.threads, scanner.get(), request.threads.blockSize,
+                         bytesToRead(store, request.category, letter), request.threads.minSharedWork);
+  SearchOutcome outcome;
+  KeywordCategory category = request.category;
+  for (int i = 1; i <= kLetterFileCount && handOn.pump(); ++i) {
     if (letter != kAllIndex && i != letter) continue;
-    // The category is read anew for every file, so a change mid-run applies to the next one.
-    const int category = view.categoryPosition();
-    LetterFile* file = category == 0 || category == 1 ? store.letterFile(static_cast<KeywordCategory>(category), i)
-                                                      : nullptr;
-    state.progressText = progressTextFor(i);
-    if (file && !state.stopRequested) pipeline.run(*file, handOn);
+    category = (host ? *host : quiet).nextCategory(category);
+    handOn.startFile(i);
+    const LetterFile* file = store.letterFile(category, i);
+    if (!file) {
+      outcome.missing.push_back({category, i});
+    } else if (pipeline.run(*file, handOn) == BlockPipeline::End::ReadError) {
+      outcome.unread.push_back({category, i});
+    }
   }
-
-  view.setTimerInterval(0);
-  view.refreshProgress();
+  outcome.matches = handOn.matches();
+  outcome.stopped = handOn.stopped();
+  return outcome;
 }
 
 }  // namespace kx

@@ -17,6 +17,10 @@ std::string_view categoryFolder(KeywordCategory category) {
 
 std::string letterIndexName(int index) { return index == kDigitsIndex ? "0-9" : letterName(index); }
 
+std::string letterFilePath(const std::string& runDir, KeywordCategory category, int index) {
+  return runDir + "/" + std::string(categoryFolder(category)) + "/" + letterIndexName(index) + ".txt";
+}
+
 std::string letterName(long long n, bool lowerCase) {
   std::string name;
   while (n > 0) {
@@ -93,13 +97,11 @@ KeywordStore::KeywordStore() = default;
 
 void KeywordStore::openStore(const std::string& runDir, const std::function<void(const std::string&)>& onLetterName) {
   for (int i = 1; i <= kLetterFileCount; ++i) {
-    const std::string name = letterIndexName(i);
-    if (onLetterName) onLetterName(name);
+    if (onLetterName) onLetterName(letterIndexName(i));
     for (KeywordCategory category : {KeywordCategory::ProductWords, KeywordCategory::StoreWords}) {
       auto file = std::make_unique<LetterFile>();
-      const std::string path = runDir + "/" + std::string(categoryFolder(category)) + "/" + name + ".txt";
       auto& slot = files_[static_cast<int>(category)][i];
-      slot = file->open(path, storePassword()) ? std::move(file) : nullptr;
+      slot = file->open(letterFilePath(runDir, category, i), storePassword()) ? std::move(file) : nullptr;
     }
   }
   if (onLetterName) onLetterName("all");

@@ -27,6 +27,10 @@ std::string_view categoryFolder(KeywordCategory category);
 // The name of letter index 1..27 as the selector shows it: "A".."Z", "0-9".
 std::string letterIndexName(int index);
 
+// The path of letter file index 1..27 of category under runDir:
+// runDir/商品词/A.txt ... (UTF-8).
+std::string letterFilePath(const std::string& runDir, KeywordCategory category, int index);
+
 // Bijective base-26 name of n: 1 "A", 26 "Z", 27 "AA", 703 "AAA"; empty for
 // n <= 0. With lowerCase the letters are "a".."z".
 std::string letterName(long long n, bool lowerCase = false);

@@ -14,24 +14,6 @@ namespace {
 
 using test::gbk;
 
-// One query searched alone, as the window and kestrix-cli do.
-class OneQueryView : public SearchView {
- public:
-  OneQueryView(MatchMode mode, std::string query) : mode_(mode), query_(std::move(query)) {}
-  MatchMode matchMode() override { return mode_; }
-  std::string queryText() override { return query_; }
-  int letterPosition() override { return kAllIndex - 1; }
-  int categoryPosition() override { return 0; }
-  void clearList() override {}
-  void setTimerInterval(int) override {}
-  void processPendingMessages() override {}
-  void refreshProgress() override {}
-
- private:
-  MatchMode mode_;
-  std::string query_;
-};
-
 class Collect : public ResultSink, public BatchSink {
  public:
   void add(std::string_view keyword) override { keywords.emplace_back(keyword); }
@@ -61,12 +43,11 @@ class BatchRunTest : public ::testing::Test {
     test::writeLetterFile(dir_.path(), KeywordCategory::ProductWords, letter, bytes);
   }
 
+  // One query searched alone, as the window and kestrix-cli do.
   std::vector<std::string> single(MatchMode mode, const std::string& query) {
-    OneQueryView view(mode, query);
     RegexMatcher matcher;
-    RunState state;
     Collect sink;
-    runSearch(view, store_, &matcher, state, sink, RunThreads{1});
+    runSearch(store_, {mode, query, kAllIndex, KeywordCategory::ProductWords, RunThreads{1}}, &matcher, sink);
     return sink.keywords;
   }
 
@@ -181,7 +162,7 @@ TEST_F(BatchRunTest, AStopEndsTheRunAtTheNextBlockAndProgressCountsBytes) {
     StopAfter early(2);
     const BatchOutcome stopped = runBatch(store_, search, early);
     EXPECT_TRUE(stopped.stopped);
-    EXPECT_FALSE(stopped.readError);
+    EXPECT_TRUE(stopped.unreadLetters.empty());
     EXPECT_LE(early.keywords.size(), 3u);
     EXPECT_EQ(stopped.matches, static_cast<std::int64_t>(early.keywords.size()));
     EXPECT_LT(early.last.bytesRead, whole.last.bytesTotal / 2);

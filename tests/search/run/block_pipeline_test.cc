@@ -24,29 +24,18 @@ namespace {
 using test::gbk;
 using test::TempDir;
 
-class View : public SearchView {
+// Stops the run at a given pump, noting how many matches the sink had then.
+class Host : public SearchHost {
  public:
-  MatchMode mode = MatchMode::MatchAll;
-  std::string query;
   int pumps = 0;
   int stopAtPump = 0;  // 0: never
-  RunState* state = nullptr;
-  std::size_t* seenAtStop = nullptr;
+  std::size_t seenAtStop = 0;
   const std::vector<std::string>* seen = nullptr;
 
-  MatchMode matchMode() override { return mode; }
-  std::string queryText() override { return query; }
-  int letterPosition() override { return 27; }
-  int categoryPosition() override { return 0; }
-  void clearList() override {}
-  void setTimerInterval(int) override {}
-  void processPendingMessages() override {
-    if (++pumps == stopAtPump) {
-      state->stopRequested = true;
-      *seenAtStop = seen->size();
-    }
+  bool pump(const SearchProgress&) override {
+    if (++pumps == stopAtPump) seenAtStop = seen->size();
+    return stopAtPump == 0 || pumps < stopAtPump;
   }
-  void refreshProgress() override {}
 };
 
 struct Sink : ResultSink {
@@ -79,13 +68,10 @@ class BlockPipelineTest : public ::testing::Test {
   // The helpers start at once, so that even these small files are shared.
   std::vector<std::string> run(MatchMode mode, const std::string& query, RunThreads threads) {
     threads.minSharedWork = {};
-    View view;
-    view.mode = mode;
-    view.query = query;
-    RunState state;
     Sink sink;
-    runSearch(view, store_, &matcher_, state, sink, threads);
-    EXPECT_EQ(static_cast<std::size_t>(state.matchCount), sink.got.size());
+    const SearchOutcome outcome = runSearch(store_, {mode, query, kAllIndex, KeywordCategory::ProductWords, threads},
+                                            &matcher_, sink);
+    EXPECT_EQ(static_cast<std::size_t>(outcome.matches), sink.got.size());
     return sink.got;
   }
 
@@ -138,19 +124,14 @@ TEST_F(BlockPipelineTest, NoKeywordReachesTheSinkAfterTheStopIsSeen) {
   for (const auto& [mode, query] : searches) {
     const std::vector<std::string> all = run(mode, query, {1, kDefaultBlockSize});
     for (int stopAt : {3, 40, 200}) {
-      View view;
-      view.mode = mode;
-      view.query = query;
-      RunState state;
       Sink sink;
-      std::size_t seenAtStop = 0;
-      view.stopAtPump = stopAt;
-      view.state = &state;
-      view.seenAtStop = &seenAtStop;
-      view.seen = &sink.got;
-      runSearch(view, store_, &matcher_, state, sink, {4, 100, {}});
-      ASSERT_TRUE(state.stopRequested);
-      EXPECT_EQ(sink.got.size(), seenAtStop) << stopAt;
+      Host host;
+      host.stopAtPump = stopAt;
+      host.seen = &sink.got;
+      const SearchOutcome outcome =
+          runSearch(store_, {mode, query, kAllIndex, KeywordCategory::ProductWords, {4, 100, {}}}, &matcher_, sink, &host);
+      ASSERT_TRUE(outcome.stopped);
+      EXPECT_EQ(sink.got.size(), host.seenAtStop) << stopAt;
       EXPECT_LT(sink.got.size(), all.size());
       EXPECT_TRUE(std::equal(sink.got.begin(), sink.got.end(), all.begin())) << query << " " << stopAt;
     }

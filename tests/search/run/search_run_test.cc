@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "search/run/file_sink.h"
@@ -16,43 +17,37 @@ namespace {
 using test::gbk;
 using test::TempDir;
 
-// The window as the driver sees it, with a log of what it was told.
-class FakeView : public SearchView {
+// The window as the run sees it: pumps counted, a category selector, a stop button.
+class FakeHost : public SearchHost {
  public:
-  MatchMode mode = MatchMode::MatchMiddle;
-  std::string query;
-  int letter = 27;  // "all"
-  int category = 0;
-  std::function<void()> onPump;
-  std::vector<std::string> events;
+  std::function<void(const SearchProgress&)> onPump;
+  KeywordCategory category = KeywordCategory::ProductWords;
+  bool stop = false;
   int pumps = 0;
+  SearchProgress last;
 
-  MatchMode matchMode() override { return mode; }
-  std::string queryText() override { return query; }
-  int letterPosition() override { return letter; }
-  int categoryPosition() override { return category; }
-  void clearList() override { events.push_back("clear"); }
-  void setTimerInterval(int ms) override { events.push_back("timer " + std::to_string(ms)); }
-  void processPendingMessages() override {
+  bool pump(const SearchProgress& progress) override {
     ++pumps;
-    if (onPump) onPump();
+    last = progress;
+    if (onPump) onPump(progress);
+    return !stop;
   }
-  void refreshProgress() override { events.push_back("refresh"); }
+  KeywordCategory nextCategory(KeywordCategory) override { return category; }
 };
 
-// Records every match and the progress text it was found under.
+// Records every match and the letter file it was found in.
 class RecordingSink : public ResultSink {
  public:
-  explicit RecordingSink(const RunState& state) : state_(state) {}
+  explicit RecordingSink(const FakeHost& host) : host_(host) {}
   void add(std::string_view keyword) override {
     keywords.emplace_back(keyword);
-    letters.push_back(state_.progressText);
+    letters.push_back(host_.last.letter);
   }
   std::vector<std::string> keywords;
-  std::vector<std::string> letters;
+  std::vector<int> letters;
 
  private:
-  const RunState& state_;
+  const FakeHost& host_;
 };
 
 class SearchRunTest : public ::testing::Test {
@@ -66,61 +61,56 @@ class SearchRunTest : public ::testing::Test {
   }
 
   void open() { store_.openStore(dir_.path()); }
-  void run(ResultSink& sink) { runSearch(view_, store_, &matcher_, state_, sink); }
+  SearchOutcome run(ResultSink& sink) { return runSearch(store_, request_, &matcher_, sink, &host_); }
 
-  TempDir dir_;
+  test::TempDir dir_;
   KeywordStore store_;
   RegexMatcher matcher_;
-  RunState state_;
-  FakeView view_;
+  SearchRequest request_;
+  FakeHost host_;
 };
-
-std::string progressFor(const std::string& letter) { return gbk(u8"正在查询 ") + letter + gbk(u8" 索引下的关键词.."); }
 
 TEST_F(SearchRunTest, AllLettersInOrderAtoZThenDigits) {
   open();
-  view_.query = "-p";
-  RecordingSink sink(state_);
-  run(sink);
+  request_.query = "-p";
+  RecordingSink sink(host_);
+  const SearchOutcome outcome = run(sink);
   ASSERT_EQ(sink.keywords.size(), 54u);
-  EXPECT_EQ(state_.matchCount, 54);
+  EXPECT_EQ(outcome.matches, 54);
+  EXPECT_TRUE(outcome.whole());
   EXPECT_EQ(sink.keywords[0], "A-p1");
   EXPECT_EQ(sink.keywords[1], "A-p2");
   EXPECT_EQ(sink.keywords[50], "Z-p1");
   EXPECT_EQ(sink.keywords[52], "0-9-p1");
-  EXPECT_EQ(sink.letters[0], progressFor("A"));
-  EXPECT_EQ(sink.letters[53], progressFor("0-9"));
-  EXPECT_EQ(state_.progressText, progressFor("0-9"));
-  EXPECT_EQ(view_.events, (std::vector<std::string>{"clear", "timer 1000", "timer 0", "refresh"}));
-  EXPECT_GE(view_.pumps, 27);  // at least once before every letter file
+  EXPECT_EQ(sink.letters[0], 1);
+  EXPECT_EQ(sink.letters[53], kDigitsIndex);
+  EXPECT_GE(host_.pumps, 27);  // at least once before every letter file
 }
 
 TEST_F(SearchRunTest, LeftModeFollowsTheQuerysLetter) {
   open();
-  view_.mode = MatchMode::MatchLeft;
-  view_.query = "Q";
-  view_.letter = 12;  // the user chose M
-  RecordingSink sink(state_);
+  request_.mode = MatchMode::MatchLeft;
+  request_.query = "Q";
+  request_.letter = 13;  // the user chose M
+  RecordingSink sink(host_);
   run(sink);
   EXPECT_EQ(sink.keywords, (std::vector<std::string>{"Q-p1", "Q-p2"}));
-  view_.query = "#";
-  view_.letter = 27;
-  run(sink);  // a symbol keeps the selector's "all"
-  EXPECT_EQ(state_.matchCount, 0);
+  request_.query = "#";
+  request_.letter = kAllIndex;
+  EXPECT_EQ(run(sink).matches, 0);  // a symbol keeps the selector's "all"
 }
 
 TEST_F(SearchRunTest, CategoryChangeTakesEffectAtTheNextLetterFile) {
   open();
-  view_.mode = MatchMode::MatchAll;
-  view_.onPump = [&] {
-    if (state_.progressText == progressFor("B")) view_.category = 1;
+  request_.mode = MatchMode::MatchAll;
+  host_.onPump = [&](const SearchProgress& p) {
+    if (p.letter == 2) host_.category = KeywordCategory::StoreWords;
   };
-  RecordingSink sink(state_);
-  run(sink);
+  RecordingSink sink(host_);
+  EXPECT_EQ(run(sink).matches, 3 + 3 + 25);
   EXPECT_EQ(sink.keywords[0], "A-p1");
   EXPECT_EQ(sink.keywords[3], "B-p1");  // B had started before the change was seen
   EXPECT_EQ(sink.keywords[6], "C-s1");
-  EXPECT_EQ(state_.matchCount, 3 + 3 + 25);
 }
 
 TEST_F(SearchRunTest, StopEndsTheRunBeforeTheNextKeyword) {
@@ -129,65 +119,99 @@ TEST_F(SearchRunTest, StopEndsTheRunBeforeTheNextKeyword) {
   test::writeLetterFile(dir_.path(), KeywordCategory::ProductWords, 11, test::lines(many));
   open();
   for (MatchMode mode : {MatchMode::MatchAll, MatchMode::MatchLeft, MatchMode::MatchMiddle, MatchMode::MatchPinyin}) {
-    view_.mode = mode;
-    view_.query = mode == MatchMode::MatchAll ? "" : "k";
-    state_.stopRequested = false;
-    RecordingSink sink(state_);
+    request_.mode = mode;
+    request_.query = mode == MatchMode::MatchAll ? "" : "k";
+    host_.stop = false;
+    RecordingSink sink(host_);
     std::size_t matchesAtStop = 0;
     int calls = 0;
     // The middle and all scanners take lines in bulk and let events run once per block.
     const int stopAt = mode == MatchMode::MatchMiddle || mode == MatchMode::MatchAll ? 1 : 10;
-    view_.onPump = [&] {
-      if (state_.progressText == progressFor("K") && ++calls == stopAt && !state_.stopRequested) {
-        state_.stopRequested = true;
+    host_.onPump = [&](const SearchProgress& p) {
+      if (p.letter == 11 && ++calls == stopAt && !host_.stop) {
+        host_.stop = true;
         matchesAtStop = sink.keywords.size();
       }
     };
-    run(sink);
-    EXPECT_TRUE(state_.stopRequested);
+    const SearchOutcome outcome = run(sink);
+    EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(sink.keywords.size(), matchesAtStop) << static_cast<int>(mode);
-    EXPECT_EQ(static_cast<std::size_t>(state_.matchCount), sink.keywords.size());
+    EXPECT_EQ(static_cast<std::size_t>(outcome.matches), sink.keywords.size());
     EXPECT_LT(sink.keywords.size(), 5000u + 30);
-    EXPECT_EQ(view_.events.back(), "refresh");  // a stopped run ends like a finished one
   }
+}
+
+TEST_F(SearchRunTest, AReadErrorIsNamedAndEndsOnlyItsFileInEveryMode) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 3000; ++i) many.push_back("A-k" + std::to_string(i));
+  const std::string bytes = test::lines(many);
+  const std::pair<MatchMode, std::string> searches[] = {
+      {MatchMode::MatchAll, ""},       {MatchMode::MatchLeft, "A-k1"},        {MatchMode::MatchMiddle, "k2"},
+      {MatchMode::MatchRight, "7"},    {MatchMode::MatchPinyin, "a"},         {MatchMode::MatchWildcard, "*k?9"},
+      {MatchMode::MatchRegex, "\\d5$"}, {MatchMode::MatchMiddle, "-"},
+  };
+  for (const auto& [mode, query] : searches)
+    for (std::size_t cut : {std::size_t{0}, bytes.size() / 3, bytes.size() - 5})
+      for (int threads : {1, 2}) {
+        test::writeLetterFile(dir_.path(), KeywordCategory::ProductWords, 1, bytes);
+        open();
+        request_ = {mode, query, kAllIndex, KeywordCategory::ProductWords, {threads, 4096, {}}};
+        RecordingSink whole(host_);
+        ASSERT_TRUE(run(whole).whole());
+        std::filesystem::resize_file(test::fsPath(dir_.path() + "/商品词/A.txt"), kCipherHeaderSize + cut);
+        RecordingSink cutShort(host_);
+        const SearchOutcome outcome = run(cutShort);
+        SCOPED_TRACE(query + " cut " + std::to_string(cut) + " threads " + std::to_string(threads));
+        EXPECT_EQ(outcome.unread, (std::vector<LetterFileId>{{KeywordCategory::ProductWords, 1}}));
+        EXPECT_FALSE(outcome.whole());
+        // What A gave before the error, then every other file whole.
+        const auto fromA = [](const std::vector<int>& letters) {
+          return static_cast<std::size_t>(std::count(letters.begin(), letters.end(), 1));
+        };
+        const std::size_t a = fromA(cutShort.letters);
+        ASSERT_LE(a, cut == 0 ? 0 : fromA(whole.letters));
+        EXPECT_TRUE(std::equal(cutShort.keywords.begin(), cutShort.keywords.begin() + a, whole.keywords.begin()));
+        EXPECT_TRUE(std::equal(cutShort.keywords.begin() + a, cutShort.keywords.end(),
+                               whole.keywords.begin() + fromA(whole.letters), whole.keywords.end()));
+        EXPECT_EQ(outcome.matches, static_cast<std::int64_t>(cutShort.keywords.size()));
+      }
 }
 
 TEST_F(SearchRunTest, DuplicatesAndEmptyQueries) {
   test::writeLetterFile(dir_.path(), KeywordCategory::ProductWords, 1, test::lines({"dup", "", "dup"}));
   open();
-  view_.letter = 0;
-  view_.mode = MatchMode::MatchMiddle;
-  view_.query = "dup";
+  request_.letter = 1;
+  request_.mode = MatchMode::MatchMiddle;
+  request_.query = "dup";
   KeywordList list;
   ListSink sink(list);
   run(sink);
   EXPECT_EQ(list.size(), 2u);  // the same keyword twice is listed twice
   EXPECT_EQ(list.at(1), "dup");
 
-  view_.query = "";  // middle: every non-empty keyword
-  run(sink);
-  EXPECT_EQ(state_.matchCount, 2);
-  view_.mode = MatchMode::MatchRight;  // right: every keyword, the empty one too
-  view_.letter = 0;
-  run(sink);
-  EXPECT_EQ(state_.matchCount, 3);
+  request_.query = "";  // middle: every non-empty keyword
+  EXPECT_EQ(run(sink).matches, 2);
+  request_.mode = MatchMode::MatchRight;  // right: every keyword, the empty one too
+  EXPECT_EQ(run(sink).matches, 3);
 }
 
-TEST_F(SearchRunTest, MissingLetterFileReadsAsEmpty) {
+TEST_F(SearchRunTest, MissingLetterFileReadsAsEmptyAndIsNamed) {
   std::filesystem::remove(test::fsPath(dir_.path() + "/商品词/C.txt"));
   open();
-  view_.mode = MatchMode::MatchAll;
-  RecordingSink sink(state_);
-  run(sink);
-  EXPECT_EQ(state_.matchCount, 26 * 3);
+  request_.mode = MatchMode::MatchAll;
+  RecordingSink sink(host_);
+  const SearchOutcome outcome = run(sink);
+  EXPECT_EQ(outcome.matches, 26 * 3);
+  EXPECT_EQ(outcome.missing, (std::vector<LetterFileId>{{KeywordCategory::ProductWords, 3}}));
+  EXPECT_FALSE(outcome.whole());
 }
 
 TEST_F(SearchRunTest, FileSinkWritesTheExportFormat) {
   test::writeLetterFile(dir_.path(), KeywordCategory::ProductWords, 1,
                         test::lines({gbk(u8"阿迪达斯 男式鞋"), "ab\r", "abc"}) + "last");
   open();
-  view_.letter = 0;
-  view_.mode = MatchMode::MatchAll;
+  request_.letter = 1;
+  request_.mode = MatchMode::MatchAll;
   FileSink sink;
   const std::string out = dir_.file("out.txt");
   test::writeFile(out, "old content that must go away");
@@ -197,8 +221,8 @@ TEST_F(SearchRunTest, FileSinkWritesTheExportFormat) {
   EXPECT_EQ(sink.written(), 4u);
   EXPECT_EQ(test::readFile(out), gbk(u8"阿迪达斯 男式鞋") + "\r\nab\r\r\nabc\r\nlast\r\n");
 
-  view_.mode = MatchMode::MatchLeft;
-  view_.query = "zzz";
+  request_.mode = MatchMode::MatchLeft;
+  request_.query = "zzz";
   ASSERT_TRUE(sink.open(out));
   run(sink);
   ASSERT_TRUE(sink.close());
