@@ -15,7 +15,7 @@ void StdoutSink::add(std::string_view keyword) {
 }
 
 std::string tsvField(std::string_view text) {
-  if (text.find_first_of("\t\"") == std::string_view::npos) return std::string(text);
+  if (text.find_first_of("\t\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";

@@ -27,7 +27,7 @@ class StdoutSink : public ResultSink {
 };
 
 // text as a field of a tab-separated line: quoted, with its quotes doubled,
-// when it holds a tab or a quote.
+// when it holds a tab, a quote or a line end.
 std::string tsvField(std::string_view text);
 
 // Sets the pattern of mode (wildcard or regex) for query on matcher. Returns

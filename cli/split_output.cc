@@ -9,6 +9,7 @@
 #include "cli/search_common.h"
 #include "platform/file_util.h"
 #include "text/gbk_codec.h"
+#include "text/upper_case.h"
 
 namespace kx::cli {
 namespace {
@@ -24,8 +25,9 @@ std::string lowerAscii(std::string s) {
 
 bool reservedOnWindows(const std::string& name) {
   const std::string stem = lowerAscii(name.substr(0, name.find('.')));
-  if (stem == "con" || stem == "prn" || stem == "aux" || stem == "nul") return true;
-  return stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) && stem[3] >= '1' &&
+  for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
+    if (stem == device) return true;
+  return stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) && stem[3] >= '0' &&
          stem[3] <= '9';
 }
 
@@ -48,11 +50,11 @@ std::string safeName(const std::string& query) {
 
 std::vector<std::string> splitFileNames(const std::vector<std::string>& queries) {
   std::vector<std::string> names;
-  std::unordered_set<std::string> taken;  // lower-cased, with ".txt"
+  std::unordered_set<std::string> taken;  // upper-cased as Windows compares names, with ".txt"
   for (const std::string& query : queries) {
     const std::string base = safeName(query);
     std::string name = base + ".txt";
-    for (int n = 2; !taken.insert(lowerAscii(name)).second; ++n) name = base + "~" + std::to_string(n) + ".txt";
+    for (int n = 2; !taken.insert(upperCaseName(name)).second; ++n) name = base + "~" + std::to_string(n) + ".txt";
     names.push_back(std::move(name));
   }
   return names;

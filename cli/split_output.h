@@ -13,9 +13,10 @@ namespace kx::cli {
 // File names for queries (UTF-8), one each, in order: the query with every
 // character that Windows or a shell handles badly (control characters,
 // < > : " / \ | ? * and spaces) made '_', a leading dot or a name Windows
-// reserves (CON, NUL, COM1 ...) prefixed with '_', cut to 100 bytes, and
-// "~2", "~3" ... added where two names would be the same file on a file
-// system that ignores letter case. Each ends in ".txt".
+// reserves (CON, NUL, CONIN$, COM0 ... COM9 ...) prefixed with '_', cut
+// to 100 bytes, and "~2", "~3" ... added where two names would be the same
+// file on a file system that folds letter case as Windows does (Σ is σ). Each
+// ends in ".txt".
 std::vector<std::string> splitFileNames(const std::vector<std::string>& queries);
 
 class SplitOutput {

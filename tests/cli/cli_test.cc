@@ -158,6 +158,17 @@ TEST_F(CliTest, SplitWritesOneFilePerQueryWithSafeNames) {
   EXPECT_EQ(test::readFile(split + "/_CON.txt"), "");
 }
 
+TEST_F(CliTest, SplitNamesDifferingOnlyInCaseAreToldApartAsWindowsDoes) {
+  const std::string roots = dir_.file("roots.txt");
+  test::writeFile(roots, "Σ\nσ\nД\nд\nＡ\nａ\nCOM0\nlpt0\nCONIN$\nconout$\n");
+  const std::string split = dir_.file("split");
+  ASSERT_EQ(cli(search("--mode middle --queries " + roots + " --split " + split)).code, 0);
+  EXPECT_EQ(test::readFile(split + "/index.tsv"),
+            gbk(u8"file\tquery\tcount\r\nΣ.txt\tΣ\t0\r\nσ~2.txt\tσ\t0\r\nД.txt\tД\t0\r\nд~2.txt\tд\t0\r\n"
+                u8"Ａ.txt\tＡ\t0\r\nａ~2.txt\tａ\t0\r\n_COM0.txt\tCOM0\t0\r\n_lpt0.txt\tlpt0\t0\r\n"
+                u8"_CONIN$.txt\tCONIN$\t0\r\n_conout$.txt\tconout$\t0\r\n"));
+}
+
 TEST_F(CliTest, ListsAreReadInTheirOwnEncodingAndShape) {
   // Each list's encoding is found on its own; spaces at the ends are cut.
   const std::string utf16 = std::string("\xFF\xFE", 2) + [] {
