@@ -28,4 +28,12 @@ QString QtFileDialogs::askFolder(QWidget* parent, const QString& caption) {
   return remember(QFileDialog::getExistingDirectory(parent, caption, lastFolder), true);
 }
 
+std::optional<ColumnPick> QtFileDialogs::askColumn(
+    QWidget* parent, const QString& fileName, const TablePreview& preview,
+    const std::function<std::optional<TablePreview>(const std::string& sheet)>& previewOf) {
+  ColumnDialog dialog(fileName, preview, previewOf, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.pick();
+}
+
 }  // namespace kx::batch

@@ -3,6 +3,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "batch/column_dialog.h"
+#include "sheet/list_reader.h"
 
 class QWidget;
 
@@ -20,6 +26,12 @@ class FileDialogs {
   virtual QString askOpenFile(QWidget* parent, const QString& caption, const QString& filter) = 0;
   // Asks for a folder. Empty when the user cancels.
   virtual QString askFolder(QWidget* parent, const QString& caption) = 0;
+  // Asks which sheet and column of the table fileName holds the words,
+  // showing preview (the first sheet's first rows; previewOf loads another
+  // sheet's). nullopt when the user cancels.
+  virtual std::optional<ColumnPick> askColumn(
+      QWidget* parent, const QString& fileName, const TablePreview& preview,
+      const std::function<std::optional<TablePreview>(const std::string& sheet)>& previewOf) = 0;
 };
 
 // The platform's dialogs; each starts in the folder last used.
@@ -28,6 +40,9 @@ class QtFileDialogs : public FileDialogs {
   QString askSaveFile(QWidget* parent, const QString& caption, const QString& filter, const QString& suffix) override;
   QString askOpenFile(QWidget* parent, const QString& caption, const QString& filter) override;
   QString askFolder(QWidget* parent, const QString& caption) override;
+  std::optional<ColumnPick> askColumn(
+      QWidget* parent, const QString& fileName, const TablePreview& preview,
+      const std::function<std::optional<TablePreview>(const std::string& sheet)>& previewOf) override;
 
   QString lastFolder;
 

@@ -38,8 +38,9 @@ QPushButton* button(const QString& caption, const QString& name) {
 }  // namespace
 
 void MiningPage::buildForm() {
-  roots_ = new WordListBox(QStringLiteral(u"词根（一行一个）"), QStringLiteral(u"词根框"));
-  excludes_ = new WordListBox(QStringLiteral(u"否定词（一行一个，含这些词的关键词不要）"), QStringLiteral(u"否定词框"));
+  roots_ = new WordListBox(context_, QStringLiteral(u"词根（一行一个）"), QStringLiteral(u"词根框"));
+  excludes_ = new WordListBox(context_, QStringLiteral(u"否定词（一行一个，含这些词的关键词不要）"),
+                              QStringLiteral(u"否定词框"));
 
   category_ = named(new QComboBox, QStringLiteral(u"类别"));
   category_->addItems({QStringLiteral(u"商品词"), QStringLiteral(u"店铺词")});
@@ -120,8 +121,14 @@ void MiningPage::buildForm() {
 
   exportUnion_ = button(QStringLiteral(u"导出合集…"), QStringLiteral(u"按钮导出合集"));
   exportUnion_->setToolTip(QStringLiteral(u"所有词根查到的关键词，去重，一个文本文件（GBK）"));
+  exportCsv_ = button(QStringLiteral(u"统计表 CSV…"), QStringLiteral(u"按钮导出统计表CSV"));
+  exportCsv_->setToolTip(QStringLiteral(u"每个词根的关键词数和占比，CSV（UTF-8，Excel 可直接打开）"));
+  exportXlsx_ = button(QStringLiteral(u"统计表 Excel…"), QStringLiteral(u"按钮导出统计表Excel"));
+  exportXlsx_->setToolTip(QStringLiteral(u"每个词根的关键词数和占比，Excel 工作簿（.xlsx）"));
   auto* exportRow = new QHBoxLayout;
   exportRow->addWidget(exportUnion_);
+  exportRow->addWidget(exportCsv_);
+  exportRow->addWidget(exportXlsx_);
   exportRow->addStretch(1);
 
   auto* right = new QVBoxLayout;
@@ -140,6 +147,8 @@ void MiningPage::buildForm() {
   connect(start_, &QPushButton::clicked, this, &MiningPage::startCommand);
   connect(stop_, &QPushButton::clicked, this, &MiningPage::stopCommand);
   connect(exportUnion_, &QPushButton::clicked, this, &MiningPage::exportUnionCommand);
+  connect(exportCsv_, &QPushButton::clicked, this, [this] { exportTableCommand(false); });
+  connect(exportXlsx_, &QPushButton::clicked, this, [this] { exportTableCommand(true); });
   connect(tableView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MiningPage::showPicked);
   connect(progressTimer_, &QTimer::timeout, this, &MiningPage::showProgress);
 }

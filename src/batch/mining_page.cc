@@ -37,7 +37,6 @@ MiningPage::MiningPage(const BatchContext& context, QWidget* parent)
   buildForm();
   roots_->textBox()->setFocus();
   setRunning(false);
-  exportUnion_->setEnabled(false);
 }
 
 MiningPage::~MiningPage() { stopRun(); }
@@ -59,7 +58,7 @@ void MiningPage::setRunning(bool on) {
   for (QWidget* w : {static_cast<QWidget*>(roots_), static_cast<QWidget*>(excludes_), static_cast<QWidget*>(category_),
                      static_cast<QWidget*>(mode_), static_cast<QWidget*>(letter_)})
     w->setEnabled(!on);
-  exportUnion_->setEnabled(!on && run_ != nullptr);
+  for (QPushButton* b : {exportUnion_, exportCsv_, exportXlsx_}) b->setEnabled(!on && run_ != nullptr);
 }
 
 void MiningPage::startCommand() {

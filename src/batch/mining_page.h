@@ -42,6 +42,8 @@ class MiningPage : public QWidget {
   void startCommand();
   void stopCommand();
   void exportUnionCommand();
+  // The count table as shown (the union below) into a .xlsx or a .csv file.
+  void exportTableCommand(bool xlsx);
 
   RootTableModel& table() { return *table_; }
   // Every keyword the last run found (GBK), in store order; none before the
@@ -82,6 +84,8 @@ class MiningPage : public QWidget {
   QLabel* unionText_ = nullptr;
   QLabel* listTitle_ = nullptr;
   QPushButton* exportUnion_ = nullptr;
+  QPushButton* exportCsv_ = nullptr;
+  QPushButton* exportXlsx_ = nullptr;
 };
 
 }  // namespace kx::batch

@@ -1,5 +1,6 @@
-// A list of words to type or paste, one a line (the root words, the words to
-// leave out), with what the run will take of it shown below.
+// A list of words to type, paste or read from a file (.txt in any common
+// encoding, a column of a .csv or .xlsx), one a line: the root words, the
+// words to leave out. What the run will take of it is shown below.
 #pragma once
 
 #include <QString>
@@ -7,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_context.h"
+
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace kx::batch {
 
@@ -27,19 +31,29 @@ class WordListBox : public QWidget {
   Q_OBJECT
 
  public:
-  // name is the form name of the text box.
-  WordListBox(const QString& title, const QString& name, QWidget* parent = nullptr);
+  // name is the form name of the text box; its file button is name + "文件".
+  WordListBox(const BatchContext& context, const QString& title, const QString& name, QWidget* parent = nullptr);
 
   QPlainTextEdit* textBox() const { return text_; }
 
   // The words as the run will take them.
   BoxWords words() const;
 
+  // Reads the list at path into the box (asking for the column of a table);
+  // on failure says why and leaves the box as it was. Returns whether it read.
+  bool loadFile(const QString& path);
+  // The file last read into the box, empty when none.
+  const QString& filePath() const { return path_; }
+
  private:
   void showCount();
 
+  BatchContext context_;
   QPlainTextEdit* text_;
+  QPushButton* file_;
   QLabel* status_;
+  QString path_;
+  QString fileNote_;  // what the last file read held, until the box is emptied
 };
 
 // "第 3、7 行" for the first few line numbers, "等 N 行" after them.

@@ -29,7 +29,14 @@ class FakeDialogs : public FileDialogs {
   QString askSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
   QString askOpenFile(QWidget*, const QString&, const QString&) override { return next(); }
   QString askFolder(QWidget*, const QString&) override { return next(); }
+  std::optional<ColumnPick> askColumn(QWidget*, const QString&, const TablePreview& preview,
+                                      const std::function<std::optional<TablePreview>(const std::string&)>&) override {
+    shownSheets = preview.sheets;
+    return column;
+  }
   QStringList answers;
+  std::optional<ColumnPick> column;  // nullopt: cancel
+  std::vector<std::string> shownSheets;
 
  private:
   QString next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
