@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/services.h"
+#include "batch/batch_settings.h"
 #include "batch/file_dialogs.h"
 
 namespace kx::batch {
@@ -12,6 +13,7 @@ struct BatchContext {
   std::string runDir;  // folder of the store (UTF-8)
   app::MessageService& messages;
   FileDialogs& dialogs;
+  BatchSettings& settings;
 };
 
 // The title of the tool's message boxes.

@@ -11,7 +11,7 @@
 
 namespace kx::batch {
 
-BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget(parent) {
+BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget(parent), context_(context) {
   setWindowTitle(QStringLiteral(u"Kestrix 批量工具 v1.13 - 批量挖词、词库管理"));
   setWindowIcon(app::programIcon());
   setFont(app::songFont(12));
@@ -28,10 +28,14 @@ BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(pages_);
   resize(1100, 680);
+  restoreGeometry(QByteArray::fromBase64(context.settings.text("窗口").toLatin1()));
+  context.dialogs.lastFolder = context.settings.text("文件夹");
 }
 
 void BatchWindow::closeEvent(QCloseEvent* event) {
   mining_->stopRun();
+  context_.settings.setText("窗口", QString::fromLatin1(saveGeometry().toBase64()));
+  context_.settings.setText("文件夹", context_.dialogs.lastFolder);
   event->accept();
 }
 

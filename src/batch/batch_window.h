@@ -27,6 +27,7 @@ class BatchWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  BatchContext context_;
   QTabWidget* pages_;
   MiningPage* mining_;
   WordAnalysisPage* words_;

@@ -32,6 +32,9 @@ class FileDialogs {
   virtual std::optional<ColumnPick> askColumn(
       QWidget* parent, const QString& fileName, const TablePreview& preview,
       const std::function<std::optional<TablePreview>(const std::string& sheet)>& previewOf) = 0;
+
+  // The folder the dialogs start in: the one last chosen.
+  QString lastFolder;
 };
 
 // The platform's dialogs; each starts in the folder last used.
@@ -43,8 +46,6 @@ class QtFileDialogs : public FileDialogs {
   std::optional<ColumnPick> askColumn(
       QWidget* parent, const QString& fileName, const TablePreview& preview,
       const std::function<std::optional<TablePreview>(const std::string& sheet)>& previewOf) override;
-
-  QString lastFolder;
 
  private:
   QString remember(const QString& path, bool isFolder);

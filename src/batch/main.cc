@@ -1,18 +1,24 @@
 // kestrix-batch: the batch tool. Mines lists of root words in the keyword
-// store found beside it.
+// store found beside it, and keeps its settings in kestrix-batch.ini there.
 #include <QApplication>
 
 #include "app/desktop_services.h"
 #include "app/gbk_qt.h"
+#include "batch/batch_settings.h"
 #include "batch/batch_window.h"
 #include "batch/file_dialogs.h"
+#include "config/config_store.h"
+#include "platform/file_util.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string runDir = kx::app::filePathBytes(QCoreApplication::applicationDirPath());
+  kx::ConfigStore store;
+  store.open(kx::joinPath(runDir, kx::batch::kSettingsFileName), kx::StorageMode::DiskFile);
+  kx::batch::BatchSettings settings(store);
   kx::app::QtMessageService messages;
   kx::batch::QtFileDialogs dialogs;
-  kx::batch::BatchWindow window({runDir, messages, dialogs});
+  kx::batch::BatchWindow window({runDir, messages, dialogs, settings});
   window.show();
   return app.exec();
 }

@@ -35,6 +35,13 @@ MiningPage::MiningPage(const BatchContext& context, QWidget* parent)
       progressTimer_(new QTimer(this)) {
   progressTimer_->setInterval(100);
   buildForm();
+  // The choices of the last session, kept at every change.
+  const std::pair<QComboBox*, const char*> choices[] = {{category_, "类别"}, {mode_, "匹配方式"}, {letter_, "字母"}};
+  for (const auto& [box, key] : choices) {
+    const int stored = context_.settings.number(key, box->currentIndex());
+    if (stored >= 0 && stored < box->count()) box->setCurrentIndex(stored);
+    connect(box, &QComboBox::currentIndexChanged, this, [this, key = key](int i) { context_.settings.setNumber(key, i); });
+  }
   roots_->textBox()->setFocus();
   setRunning(false);
 }

@@ -61,7 +61,7 @@ QString lineList(const std::vector<int>& lines) {
 }
 
 WordListBox::WordListBox(const BatchContext& context, const QString& title, const QString& name, QWidget* parent)
-    : QWidget(parent), context_(context) {
+    : QWidget(parent), context_(context), name_(name) {
   auto* group = new QGroupBox(title, this);
   text_ = new QPlainTextEdit(group);
   text_->setObjectName(name);
@@ -90,29 +90,41 @@ WordListBox::WordListBox(const BatchContext& context, const QString& title, cons
     if (!path.isEmpty()) loadFile(path);
   });
   showCount();
+  const QString last = context_.settings.text((name_ + QStringLiteral(u"文件")).toUtf8().constData());
+  if (!last.isEmpty()) {
+    const QByteArray key = (name_ + QStringLiteral(u"列")).toUtf8();
+    const int column = context_.settings.number(key.constData(), 0);
+    const QByteArray sheetKey = (name_ + QStringLiteral(u"表")).toUtf8();
+    std::optional<ColumnPick> pick;
+    if (column > 0) pick = ColumnPick{context_.settings.text(sheetKey.constData()).toStdString(), column};
+    loadFile(last, pick, true);
+  }
 }
 
 BoxWords WordListBox::words() const { return wordsOfText(text_->toPlainText()); }
 
-bool WordListBox::loadFile(const QString& path) {
+bool WordListBox::loadFile(const QString& path, std::optional<ColumnPick> pick, bool quiet) {
   const QString name = QFileInfo(path).fileName();
   auto refuse = [&](const QString& why) {
-    context_.messages.warning(this, boxTitle(), QStringLiteral(u"无法读入 %1：\n%2").arg(path, why));
+    if (!quiet) context_.messages.warning(this, boxTitle(), QStringLiteral(u"无法读入 %1：\n%2").arg(path, why));
     return false;
   };
   ListSource source;
   source.path = app::filePathBytes(path);
   std::string error;
-  if (listFormatOf(source.path) != ListFormat::Text) {
+  const bool table = listFormatOf(source.path) != ListFormat::Text;
+  if (table && !pick) {
     auto preview = previewTable(source, 12, &error);
     if (!preview) return refuse(QString::fromStdString(error));
-    const auto pick = context_.dialogs.askColumn(this, name, *preview, [source](const std::string& sheet) {
+    pick = context_.dialogs.askColumn(this, name, *preview, [source](const std::string& sheet) {
       ListSource other = source;
       other.sheet = sheet;
       std::string ignored;
       return previewTable(other, 12, &ignored);
     });
     if (!pick) return false;
+  }
+  if (table) {
     source.sheet = pick->sheet;
     source.column = std::to_string(pick->column);
   }
@@ -133,12 +145,20 @@ bool WordListBox::loadFile(const QString& path) {
   fileNote_ = QStringLiteral(u"读入 %1（%2）").arg(name, formatOf(list->report));
   if (!unusable.empty()) fileNote_ += QStringLiteral(u"，%1含 GBK 无法表示的字符，已略过").arg(lineList(unusable));
   text_->setPlainText(text);
+  context_.settings.setText((name_ + QStringLiteral(u"文件")).toUtf8().constData(), path);
+  context_.settings.setText((name_ + QStringLiteral(u"表")).toUtf8().constData(),
+                            table ? QString::fromStdString(pick->sheet) : QString());
+  context_.settings.setNumber((name_ + QStringLiteral(u"列")).toUtf8().constData(), table ? pick->column : 0);
   return true;
 }
 
 void WordListBox::showCount() {
   const BoxWords w = words();
-  if (w.words.empty() && w.notGbk.empty()) fileNote_.clear();
+  if (w.words.empty() && w.notGbk.empty() && !path_.isEmpty()) {  // emptied: forget the file
+    fileNote_.clear();
+    path_.clear();
+    context_.settings.setText((name_ + QStringLiteral(u"文件")).toUtf8().constData(), QString());
+  }
   QString text = QStringLiteral(u"%1 个词").arg(w.words.size());
   if (!w.notGbk.empty()) text += QStringLiteral(u"；%1含 GBK 无法表示的字符，不查").arg(lineList(w.notGbk));
   if (!fileNote_.isEmpty()) text += u'\n' + fileNote_;

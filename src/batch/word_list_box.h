@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,11 @@ class WordListBox : public QWidget {
   // The words as the run will take them.
   BoxWords words() const;
 
-  // Reads the list at path into the box (asking for the column of a table);
-  // on failure says why and leaves the box as it was. Returns whether it read.
-  bool loadFile(const QString& path);
+  // Reads the list at path into the box: a table's column is pick, or asked
+  // for when none is given. On failure says why (unless quiet) and leaves
+  // the box as it was. Returns whether it read. The file and column are
+  // kept in the settings, and read again when the tool starts.
+  bool loadFile(const QString& path, std::optional<ColumnPick> pick = std::nullopt, bool quiet = false);
   // The file last read into the box, empty when none.
   const QString& filePath() const { return path_; }
 
@@ -50,6 +53,7 @@ class WordListBox : public QWidget {
 
   BatchContext context_;
   QPlainTextEdit* text_;
+  const QString name_;
   QPushButton* file_;
   QLabel* status_;
   QString path_;

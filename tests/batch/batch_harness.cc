@@ -21,7 +21,23 @@ std::string cli(const std::string& args) {
 Harness::Harness(const std::string& productWords) {
   kx::test::writeFile(dir_.file("words.txt"), productWords);
   cli("pack --output " + data() + " --category product " + dir_.file("words.txt"));
-  window_ = std::make_unique<BatchWindow>(BatchContext{data(), messages, dialogs});
+  restart();
+}
+
+Harness::~Harness() {
+  window_.reset();
+  settings_.reset();
+  store_.reset();
+}
+
+void Harness::restart() {
+  if (window_) window_->close();
+  window_.reset();
+  settings_.reset();
+  store_ = std::make_unique<ConfigStore>();
+  store_->open(dir_.file(kSettingsFileName), StorageMode::DiskFile);
+  settings_ = std::make_unique<BatchSettings>(*store_);
+  window_ = std::make_unique<BatchWindow>(BatchContext{data(), messages, dialogs, *settings_});
 }
 
 void Harness::run() {

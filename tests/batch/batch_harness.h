@@ -11,7 +11,9 @@
 
 #include "app/services.h"
 #include "batch/batch_window.h"
+#include "batch/batch_settings.h"
 #include "batch/file_dialogs.h"
+#include "config/config_store.h"
 #include "support/test_util.h"
 
 namespace kx::batch::test {
@@ -47,6 +49,9 @@ class Harness {
   // Packs the product words (UTF-8, one a line) with kestrix-cli into a fresh
   // folder and opens a window over it.
   explicit Harness(const std::string& productWords);
+  ~Harness();
+  // Closes the window and its settings, and opens both anew.
+  void restart();
 
   BatchWindow& window() { return *window_; }
   template <typename W>
@@ -67,6 +72,8 @@ class Harness {
 
  private:
   kx::test::TempDir dir_;
+  std::unique_ptr<ConfigStore> store_;
+  std::unique_ptr<BatchSettings> settings_;
   std::unique_ptr<BatchWindow> window_;
 };
 

@@ -1,4 +1,5 @@
 // Lists read from files into the boxes, and the count table's exports read back.
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -104,6 +105,36 @@ class ListFilesTest : public QObject {
     h.button("词根框文件")->click();
     QVERIFY(h.find<QLabel>("词根框状态")->text().contains(QStringLiteral(u"第 2 行含 GBK 无法表示的字符，已略过")));
     QCOMPARE(box->toPlainText(), QStringLiteral(u"男鞋\n"));
+  }
+
+  // The choices, the list files (a table's column too) and the folder come
+  // back when the tool starts again, from its own settings file.
+  void settingsComeBack() {
+    Harness h("男鞋\n");
+    kx::test::writeFile(h.path("roots.csv"), "热度,关键词\r\n12,连衣裙\r\n3,男鞋\r\n");
+    kx::test::writeFile(h.path("out.txt"), "耐克\n");
+    h.dialogs.column = ColumnPick{"", 2};
+    h.dialogs.answers << h.qpath("roots.csv") << h.qpath("out.txt");
+    h.button("词根框文件")->click();
+    h.button("否定词框文件")->click();
+    h.find<QComboBox>("类别")->setCurrentIndex(1);
+    h.find<QComboBox>("匹配方式")->setCurrentIndex(4);
+    h.find<QComboBox>("字母")->setCurrentIndex(3);
+    h.dialogs.lastFolder = h.qpath("");
+    h.dialogs.column.reset();  // a second reading must not ask
+    h.restart();
+    QCOMPARE(h.find<QComboBox>("类别")->currentIndex(), 1);
+    QCOMPARE(h.find<QComboBox>("匹配方式")->currentIndex(), 4);
+    QCOMPARE(h.find<QComboBox>("字母")->currentIndex(), 3);
+    QCOMPARE(h.find<QPlainTextEdit>("词根框")->toPlainText(), QStringLiteral(u"连衣裙\n男鞋\n"));
+    QCOMPARE(h.find<QPlainTextEdit>("否定词框")->toPlainText(), QStringLiteral(u"耐克\n"));
+    QCOMPARE(h.dialogs.lastFolder, h.qpath(""));
+    QVERIFY(gbkToUtf8(kx::test::readFile(h.path(kSettingsFileName))).find("[批量工具]") != std::string::npos);
+    // An emptied box forgets its file.
+    h.find<QPlainTextEdit>("词根框")->clear();
+    h.restart();
+    QVERIFY(h.find<QPlainTextEdit>("词根框")->toPlainText().isEmpty());
+    QVERIFY(h.messages.shown.isEmpty());
   }
 
   // The count table in the order shown, with the union below, read back as
