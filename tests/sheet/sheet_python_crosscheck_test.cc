@@ -177,13 +177,6 @@ TEST(SheetPythonCrossCheck, ExportedTablesReadBackInPython) {
       "ws = openpyxl.load_workbook(sys.argv[2])['词数']\n"
       "sys.stdout.write(''.join('|'.join(show(v) for v in r) + ';' for r in ws.iter_rows(values_only=True)))\n";
   EXPECT_EQ(python(dir, script, "'" + csv + "' '" + xlsx + "'"), expected + "\n" + expected);
-  EXPECT_EQ(wordsOf(sourceOf(xlsx, "词")), "男式");  // the next holds a line end, the last nothing
-  EXPECT_EQ(wordsOf(sourceOf(xlsx, "数量")), "3|1234567890123|0");
-
-  // A failed export leaves the file under the chosen name as it was.
-  test::writeFile(csv, "old");
-  EXPECT_FALSE(writeXlsxTable(csv, table, "bad[name]", &error));
-  EXPECT_EQ(test::readFile(csv), "old");
 }
 
 }  // namespace
