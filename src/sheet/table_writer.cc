@@ -3,14 +3,13 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
 
 #include "platform/ansi_path.h"
 #include "platform/file_util.h"
+#include "sheet/number_text.h"
 
 namespace kx {
 namespace {
@@ -28,16 +27,6 @@ void appendCsvField(std::string_view text, std::string& out) {
     out += c;
   }
   out += '"';
-}
-
-std::string numberText(double value) {
-  char buf[32];
-  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
-  } else {
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-  }
-  return buf;
 }
 
 bool writeBytes(const std::string& path, std::string_view bytes, std::string* error) {

@@ -1,9 +1,10 @@
 #include "sheet/xlsx_reader.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <map>
+
+#include "sheet/number_text.h"
+#include "text/gbk_codec.h"
 
 namespace kx {
 namespace {
@@ -60,40 +61,11 @@ std::string unescapeOoxml(std::string text) {
     const auto [end, ec] = std::from_chars(text.data() + at + 2, text.data() + at + 6, value, 16);
     if (ec != std::errc() || end != text.data() + at + 6) continue;
     out.append(text, from, at - from);
-    char buf[4];
-    // Only code points below U+0800 are escaped in practice; larger ones are
-    // written as UTF-8 all the same.
-    if (value < 0x80) {
-      out += static_cast<char>(value);
-    } else if (value < 0x800) {
-      buf[0] = static_cast<char>(0xC0 | (value >> 6));
-      buf[1] = static_cast<char>(0x80 | (value & 0x3F));
-      out.append(buf, 2);
-    } else {
-      buf[0] = static_cast<char>(0xE0 | (value >> 12));
-      buf[1] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-      buf[2] = static_cast<char>(0x80 | (value & 0x3F));
-      out.append(buf, 3);
-    }
+    appendUtf8(value, out);
     from = at + 7;
   }
   out.append(text, from);
   return out;
-}
-
-// A number cell as Excel's General format shows a whole number: all its
-// digits, no fraction, no exponent; other numbers to 15 digits (1.5, 1E+20).
-std::string showNumber(const std::string& raw) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
-  if (ec != std::errc() || end != raw.data() + raw.size()) return raw;
-  char buf[32];
-  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
-  } else {
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-  }
-  return buf;
 }
 
 // "B12" -> 1 (column B from 0); -1 when ref names no column.
@@ -257,7 +229,9 @@ bool XlsxReader::readCell(std::vector<std::string>& cells, int* column) {
   } else if (type == "e" || type == "d") {
     shown = std::move(value);
   } else {
-    shown = showNumber(value);
+    double number = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    shown = ec == std::errc() && end == value.data() + value.size() ? numberText(number) : value;
   }
   if (cells.size() <= static_cast<std::size_t>(*column)) cells.resize(*column + 1);
   cells[*column] = std::move(shown);

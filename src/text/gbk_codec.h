@@ -30,6 +30,9 @@ void appendGbkAsUtf16(std::string_view gbk, std::u16string& out);
 // Returns the number of bytes written to out (0, 1 or 2).
 int unicodeToGbk(char32_t cp, char out[2]);
 
+// Appends the UTF-8 bytes of one code point to out.
+void appendUtf8(char32_t cp, std::string& out);
+
 // Encodes UTF-8 text as GBK. Returns nullopt when the text is not valid UTF-8
 // or holds a character that GBK cannot hold; *badChar (when given) receives the
 // first such character, or U+FFFD for malformed UTF-8.
