@@ -1,6 +1,8 @@
 #include "batch/batch_window.h"
 
 #include <QCloseEvent>
+#include <QScreen>
+#include <algorithm>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +29,10 @@ BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(pages_);
-  resize(1100, 680);
+  // As large as is comfortable, never larger than the screen (at 150% a
+  // 1366 x 768 screen has room for 910 x 512 of the window's units).
+  const QRect room = screen()->availableGeometry();
+  resize(std::min(1100, room.width() * 95 / 100), std::min(680, room.height() * 92 / 100));
   restoreGeometry(QByteArray::fromBase64(context.settings.text("窗口").toLatin1()));
   context.dialogs.lastFolder = context.settings.text("文件夹");
 }
