@@ -29,7 +29,7 @@ rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles"
 bin=$top/build/windows/bin
 qt=$KESTRIX_WIN_DEPS/qt
 strip=x86_64-w64-mingw32-strip
-cp "$bin/kestrix.exe" "$bin/kestrix-cli.exe" "$bin/kestrix-words.dat" "$stage/"
+cp "$bin/kestrix.exe" "$bin/kestrix-batch.exe" "$bin/kestrix-cli.exe" "$bin/kestrix-words.dat" "$stage/"
 # The word table's licence, CR LF for Notepad.
 sed 's/$/\r/' "$bin/kestrix-words-LICENSE.txt" > "$stage/kestrix-words-LICENSE.txt"
 cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$stage/"
@@ -40,7 +40,7 @@ cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libstdc++-6.dll \
    /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libgcc_s_seh-1.dll \
    /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
 find "$stage" -name '*.dll' -exec $strip --strip-unneeded {} +
-$strip "$stage/kestrix.exe" "$stage/kestrix-cli.exe"
+$strip "$stage/kestrix.exe" "$stage/kestrix-batch.exe" "$stage/kestrix-cli.exe"
 cp -r "$top/build/release/bin/商品词" "$top/build/release/bin/店铺词" "$top/build/release/bin/词数.ini" "$stage/"
 # The how-to in Chinese: UTF-8 with a byte-order mark and CR LF, as Notepad likes it.
 { printf '\xEF\xBB\xBF'; sed 's/$/\r/' scripts/windows/使用说明.txt; } > "$stage/使用说明.txt"

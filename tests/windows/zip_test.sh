@@ -16,6 +16,7 @@ mkdir -p "$home"
 (cd "$home" && unzip -q "$zip")
 app=$(ls -d "$home"/kestrix-*-windows-x64)
 fail() { echo "zip_test: $*" >&2; exit 1; }
+[[ -f "$app/kestrix-batch.exe" ]] || fail "kestrix-batch.exe is missing from the zip"
 
 # The same answers on both platforms, in UTF-8 on stdout.
 for args in "search 阿迪" "search --mode middle --count 男式" "search --mode pinyin adds" \
