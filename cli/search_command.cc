@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/search_common.h"
 #include "cli/search_options.h"
+#include "cli/single_search.h"
 #include "search/run/file_sink.h"
 #include "search/run/search_run.h"
 #include "text/gbk_codec.h"
@@ -42,7 +43,9 @@ class CountSink : public ResultSink {
   void addLines(std::string_view, long) override {}
 };
 
-int runSingleSearch(const SearchOptions& o) {
+}  // namespace
+
+int runSingleSearch(const SearchOptions& o, ResultSink* into) {
   const bool regexMode = o.mode == MatchMode::MatchWildcard || o.mode == MatchMode::MatchRegex;
   // Only these modes pay for setting the engine up.
   std::optional<RegexMatcher> matcher;
@@ -59,7 +62,7 @@ int runSingleSearch(const SearchOptions& o) {
   FileSink fileSink;
   StdoutSink stdoutSink;
   CountSink countSink;
-  ResultSink* sink = &stdoutSink;
+  ResultSink* sink = into ? into : &stdoutSink;
   if (o.count) sink = &countSink;
   if (!o.output.empty()) {
     if (!fileSink.open(o.output)) return fail(kExitIo, "cannot create " + o.output + ": " + fileSink.errorText());
@@ -85,8 +88,6 @@ int runSingleSearch(const SearchOptions& o) {
   if (std::fflush(stdout) != 0 || stdoutSink.failed()) code = fail(kExitIo, "writing to standard output failed");
   return code;
 }
-
-}  // namespace
 
 int runSearchCommand(int argc, char** argv) {
   SearchOptions o;

@@ -1,7 +1,6 @@
 // kestrix-cli words: which words the keywords of a search are made of, and
 // how many keywords hold each.
 #include <cstdio>
-#include <set>
 #include <string>
 
 #include "cli/batch_search.h"
@@ -9,8 +8,8 @@
 #include "cli/commands.h"
 #include "cli/search_common.h"
 #include "cli/search_options.h"
+#include "cli/single_search.h"
 #include "platform/file_util.h"
-#include "search/words/segmenter.h"
 #include "search/words/word_counter.h"
 #include "text/gbk_codec.h"
 
@@ -78,8 +77,8 @@ std::optional<int> checkCombination(const SearchOptions& o, const WordsOptions& 
   return std::nullopt;
 }
 
-// The words of the queries, which --root leaves out.
-std::optional<std::set<std::string>> queryWords(const SearchOptions& o, const WordTable& table, int* code) {
+// The queries, whose words --root leaves out.
+std::optional<std::vector<std::string>> queryTexts(const SearchOptions& o, int* code) {
   std::vector<std::string> queries = {o.query};
   if (!o.queriesFile.empty()) {
     std::string error;
@@ -90,12 +89,7 @@ std::optional<std::set<std::string>> queryWords(const SearchOptions& o, const Wo
     }
     queries = list->words;
   }
-  Segmenter segmenter(table);
-  std::set<std::string> words;
-  for (const std::string& q : queries) {
-    for (std::string& word : segmenter.words(q)) words.insert(std::move(word));
-  }
-  return words;
+  return queries;
 }
 
 // Writes the rows to standard output (UTF-8, LF) or to path (GBK, CR LF).
@@ -129,23 +123,26 @@ int runWordsCommand(int argc, char** argv) {
   const auto table = WordTable::loadBesideProgram(&error);
   if (!table) return fail(kExitIo, error);
   int code = kExitOk;
-  std::set<std::string> leaveOut;
+  std::vector<std::string> queries;
   if (w.root) {
-    auto words = queryWords(o, *table, &code);
-    if (!words) return code;
-    leaveOut = std::move(*words);
+    auto texts = queryTexts(o, &code);
+    if (!texts) return code;
+    queries = std::move(*texts);
   }
 
   WordCounter counter(*table, o.threads, w.pairs ? std::string_view(o.query) : std::string_view());
   SearchOptions search = o;
   search.output.clear();  // the table goes there, not the keywords
-  code = runBatchSearch(search, &counter);
-  const WordCounts counts = counter.finish();
+  // As search does: the batch's scanners only where words are left out or a list is searched.
+  const bool batch = !o.queriesFile.empty() || !o.excludeFile.empty();
+  code = batch ? runBatchSearch(search, &counter) : runSingleSearch(search, &counter);
+  WordCounts counts = counter.finish();
+  removeWordsOf(*table, queries, counts);
 
   std::vector<const WordCount*> rows;
   for (const WordCount& c : counts.words) {
     if (static_cast<long long>(rows.size()) == w.top) break;
-    if (c.length >= w.minLength && !leaveOut.count(c.word)) rows.push_back(&c);
+    if (c.length >= w.minLength) rows.push_back(&c);
   }
   const int written = writeTable(counts, rows, o.output);
   return code != kExitOk ? code : written;

@@ -22,10 +22,10 @@ BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget
   pages_->setDocumentMode(true);
   mining_ = new MiningPage(context);
   pages_->addTab(mining_, QStringLiteral(u"批量挖词"));
-  // The words of what each mining run found.
+  // The words of what each mining run found, without the root words themselves.
   words_ = new WordAnalysisPage(context);
   pages_->addTab(words_, QStringLiteral(u"词根分析"));
-  connect(mining_, &MiningPage::runEnded, words_, [this] { words_->analyse(mining_->foundKeywords()); });
+  connect(mining_, &MiningPage::runEnded, words_, [this] { words_->analyse(mining_->foundKeywords(), mining_->plainRoots()); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(pages_);

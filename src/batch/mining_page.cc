@@ -162,6 +162,14 @@ std::vector<std::string> MiningPage::foundKeywords() const {
   return out;
 }
 
+std::vector<std::string> MiningPage::plainRoots() const {
+  if (!run_) return {};
+  const BatchSearch& search = run_->search();
+  const bool plain = search.mode == MatchMode::MatchLeft || search.mode == MatchMode::MatchMiddle ||
+                     search.mode == MatchMode::MatchRight;
+  return plain ? search.queries : std::vector<std::string>();
+}
+
 bool MiningPage::reportStoreFaults() {
   const BatchOutcome& outcome = run_->outcome();
   const QString folder = QString::fromStdString(std::string(categoryFolder(run_->search().category)));

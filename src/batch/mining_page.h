@@ -49,6 +49,9 @@ class MiningPage : public QWidget {
   // Every keyword the last run found (GBK), in store order; none before the
   // first run or while one goes on.
   std::vector<std::string> foundKeywords() const;
+  // The last run's root words (GBK) when they are plain text (left, middle
+  // and right modes); none otherwise.
+  std::vector<std::string> plainRoots() const;
   MemberListModel& memberList() { return *members_; }
 
  Q_SIGNALS:

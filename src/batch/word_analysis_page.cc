@@ -56,7 +56,7 @@ void WordAnalysisPage::abandon() {
   if (thread_.joinable()) thread_.join();
 }
 
-void WordAnalysisPage::analyse(std::vector<std::string> keywords) {
+void WordAnalysisPage::analyse(std::vector<std::string> keywords, std::vector<std::string> roots) {
   abandon();
   if (!table_) {
     std::string error;
@@ -69,23 +69,25 @@ void WordAnalysisPage::analyse(std::vector<std::string> keywords) {
   }
   summary_->setText(QStringLiteral(u"正在分析 %1 个关键词的词根...").arg(keywords.size()));
   giveUp_ = std::make_shared<std::atomic<bool>>(false);
-  thread_ = std::thread([this, table = table_, giveUp = giveUp_, keywords = std::move(keywords)] {
+  thread_ = std::thread([this, table = table_, giveUp = giveUp_, keywords = std::move(keywords),
+                         roots = std::move(roots)] {
     WordCounter counter(*table, 0);
     for (std::size_t i = 0; i < keywords.size(); ++i) {
       if (i % 4096 == 0 && giveUp->load()) return;
       counter.add(keywords[i]);
     }
     auto counts = std::make_shared<WordCounts>(counter.finish());
+    removeWordsOf(*table, roots, *counts);
     // Queued to the page's thread; dropped if the page is gone by then.
     QMetaObject::invokeMethod(
-        this, [this, giveUp, counts] {
-          if (!giveUp->load()) show(std::move(*counts));
+        this, [this, giveUp, counts, rootsLeftOut = !roots.empty()] {
+          if (!giveUp->load()) show(std::move(*counts), rootsLeftOut);
         },
         Qt::QueuedConnection);
   });
 }
 
-void WordAnalysisPage::show(WordCounts counts) {
+void WordAnalysisPage::show(WordCounts counts, bool rootsLeftOut) {
   if (thread_.joinable()) thread_.join();
   model_->setCounts(nullptr);
   chart_->setCounts(nullptr);
@@ -93,7 +95,10 @@ void WordAnalysisPage::show(WordCounts counts) {
   model_->setCounts(&counts_);
   chart_->setCounts(&counts_);
   view_->resizeColumnsToContents();
-  summary_->setText(QStringLiteral(u"%1 个关键词，%2 个词").arg(counts_.keywords).arg(counts_.words.size()));
+  summary_->setText(QStringLiteral(u"%1 个关键词，%2 个词%3")
+                        .arg(counts_.keywords)
+                        .arg(counts_.words.size())
+                        .arg(rootsLeftOut ? QStringLiteral(u"（不含词根本身）") : QString()));
   for (QPushButton* b : {exportCsv_, exportXlsx_}) b->setEnabled(!counts_.words.empty());
   Q_EMIT analysed();
 }

@@ -32,8 +32,10 @@ class WordAnalysisPage : public QWidget {
 
   // Counts the words of keywords (GBK) on a thread of its own, abandoning a
   // count going on; the table and the chart show them when analysed()
-  // follows. A missing word table is reported in a message box.
-  void analyse(std::vector<std::string> keywords);
+  // follows. The words of roots (GBK: the search's own query words, which
+  // every keyword holds) are left out. A missing word table is reported in
+  // a message box.
+  void analyse(std::vector<std::string> keywords, std::vector<std::string> roots = {});
 
   // The counts shown (none before the first analysed()).
   const WordCounts& counts() const { return counts_; }
@@ -47,7 +49,7 @@ class WordAnalysisPage : public QWidget {
  private:
   // Joins the thread after telling it to give up.
   void abandon();
-  void show(WordCounts counts);
+  void show(WordCounts counts, bool rootsLeftOut);
 
   BatchContext context_;
   std::shared_ptr<const WordTable> table_;  // loaded by the first count

@@ -27,7 +27,8 @@ class WordAnalysisTest : public QObject {
     QVERIFY(analysed.wait(20000));
 
     kx::test::writeFile(h.path("roots.txt"), "男鞋\n连衣裙\n");
-    const std::string expected = cli("words --data " + h.data() + " --mode middle --queries " + h.path("roots.txt"));
+    const std::string expected =
+        cli("words --data " + h.data() + " --mode middle --root --queries " + h.path("roots.txt"));
     const auto* model = qobject_cast<WordCountModel*>(h.find<QTableView>("词根表")->model());
     std::string shown;
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -51,7 +52,7 @@ class WordAnalysisTest : public QObject {
     h.button("按钮导出CSV")->click();
     h.button("按钮导出Excel")->click();
     const std::string csv = kx::test::readFile(h.path("words.csv"));
-    QVERIFY(csv.starts_with("\xEF\xBB\xBF词,关键词数,占比(%)\r\n男,5,71.43\r\n鞋,5,71.43\r\n"));
+    QVERIFY(csv.starts_with("\xEF\xBB\xBF词,关键词数,占比(%)\r\nnike,2,28.57\r\n夏季,2,28.57\r\n"));
     QVERIFY(kx::test::readFile(h.path("words.xlsx")).starts_with("PK"));
     QCOMPARE(h.messages.shown.filter(QStringLiteral("!")), QStringList());
 

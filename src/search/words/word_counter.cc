@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "search/run/block_pipeline.h"
 #include "search/words/segmenter.h"
@@ -65,17 +66,24 @@ class WordCounter::Tally {
   void count(std::string_view keyword) {
     ++keywords;
     const std::vector<WordToken>& tokens = segmenter_.split(keyword);
+    seenNodes_.clear();
+    seenLatin_.clear();
+    if (!pairs_) {
+      for (const WordToken& t : tokens) {
+        if (t.node != 0) {
+          noteNode(t.node);
+        } else {
+          latin_ = lowerAscii(keyword.substr(t.begin, t.end - t.begin));
+          noteLatin(latin_);
+        }
+      }
+      return;
+    }
     words_.resize(tokens.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       words_[i].node = tokens[i].node;
       if (tokens[i].node == 0) words_[i].latin = lowerAscii(keyword.substr(tokens[i].begin, tokens[i].end - tokens[i].begin));
       else words_[i].latin.clear();
-    }
-    seenNodes_.clear();
-    seenLatin_.clear();
-    if (!pairs_) {
-      for (const WordKey& w : words_) note(w, -1);
-      return;
     }
     const std::size_t m = focus_.size();
     if (m == 0) return;  // a query of no words has no neighbours
@@ -86,22 +94,31 @@ class WordCounter::Tally {
     }
   }
 
-  // Counts word (on side, or -1 for a plain word) unless this keyword has already.
+  // Counts the neighbour word on side (0 before the query, 1 after) unless
+  // this keyword has already.
   void note(const WordKey& word, int side) {
     if (word.node != 0) {
-      const std::uint32_t index = side < 0 ? word.node : word.node * 2 + static_cast<std::uint32_t>(side);
-      if (std::find(seenNodes_.begin(), seenNodes_.end(), index) != seenNodes_.end()) return;
-      seenNodes_.push_back(index);
-      if (nodeCounts[index]++ == 0) touched.push_back(index);
-      return;
+      noteNode(word.node * 2 + static_cast<std::uint32_t>(side));
+    } else {
+      latin_ = static_cast<char>('0' + side) + word.latin;
+      noteLatin(latin_);
     }
-    std::string key = side < 0 ? word.latin : static_cast<char>('0' + side) + word.latin;
-    if (std::find(seenLatin_.begin(), seenLatin_.end(), key) != seenLatin_.end()) return;
-    ++latinCounts[key];
-    seenLatin_.push_back(std::move(key));
   }
 
-  std::vector<WordKey> words_;
+  // Counts index of nodeCounts, or key of latinCounts, unless this keyword has already.
+  void noteNode(std::uint32_t index) {
+    if (std::find(seenNodes_.begin(), seenNodes_.end(), index) != seenNodes_.end()) return;
+    seenNodes_.push_back(index);
+    if (nodeCounts[index]++ == 0) touched.push_back(index);
+  }
+  void noteLatin(const std::string& key) {
+    if (std::find(seenLatin_.begin(), seenLatin_.end(), key) != seenLatin_.end()) return;
+    ++latinCounts[key];
+    seenLatin_.push_back(key);
+  }
+
+  std::vector<WordKey> words_;  // the keyword's words, for neighbours
+  std::string latin_;
   std::vector<std::uint32_t> seenNodes_;
   std::vector<std::string> seenLatin_;
 };
@@ -230,6 +247,15 @@ WordCounts WordCounter::finish() {
     return a.keywords != b.keywords ? a.keywords > b.keywords : a.word < b.word;
   });
   return out;
+}
+
+void removeWordsOf(const WordTable& table, const std::vector<std::string>& texts, WordCounts& counts) {
+  Segmenter segmenter(table);
+  std::unordered_set<std::string> words;
+  for (const std::string& text : texts) {
+    for (std::string& word : segmenter.words(text)) words.insert(std::move(word));
+  }
+  std::erase_if(counts.words, [&](const WordCount& c) { return words.count(c.word) != 0; });
 }
 
 }  // namespace kx

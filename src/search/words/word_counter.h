@@ -70,4 +70,8 @@ class WordCounter : public ResultSink {
   bool done_ = false;
 };
 
+// Removes from counts the words that texts (GBK) are cut into: a search's
+// own query words, which every keyword it found holds.
+void removeWordsOf(const WordTable& table, const std::vector<std::string>& texts, WordCounts& counts);
+
 }  // namespace kx
