@@ -88,7 +88,7 @@ int runBatchSearch(const SearchOptions& o, ResultSink* into) {
   const ExcludeWords exclude(excludeList ? excludeList->words : std::vector<std::string>{});
 
   KeywordStore store;
-  store.openStore(o.dataDir);
+  if (store.openStore(o.dataDir) == 0) return failNoStore(o.dataDir);
 
   StdoutSink stdoutSink;
   FileSink fileSink;

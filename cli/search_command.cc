@@ -57,7 +57,7 @@ int runSingleSearch(const SearchOptions& o, ResultSink* into) {
     if (!error.empty()) return fail(kExitUsage, error);
   }
   KeywordStore store;
-  store.openStore(o.dataDir);
+  if (store.openStore(o.dataDir) == 0) return failNoStore(o.dataDir);
 
   FileSink fileSink;
   StdoutSink stdoutSink;

@@ -27,6 +27,10 @@ std::string setSearchPattern(RegexMatcher& matcher, MatchMode mode, std::string_
          std::to_string(matcher.errorOffset() + 1) + ": " + matcher.errorText();
 }
 
+int failNoStore(const std::string& dataDir) {
+  return fail(kExitIo, "no keyword store in " + dataDir + ": neither 商品词 nor 店铺词 holds a letter file there");
+}
+
 int reportLetterFiles(const std::string& dataDir, KeywordCategory category, const std::vector<int>& missing,
                       const std::vector<int>& unread) {
   int code = kExitOk;

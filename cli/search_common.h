@@ -34,6 +34,10 @@ std::string tsvField(std::string_view text);
 // an empty text when it compiles, otherwise what is wrong with it and where.
 std::string setSearchPattern(RegexMatcher& matcher, MatchMode mode, std::string_view query);
 
+// Says in one line that dataDir holds no keyword store (no letter file of
+// either category opened) and returns kExitIo; a run there would find 0.
+int failNoStore(const std::string& dataDir);
+
 // Names, on stderr, the letter files of category under dataDir that a run
 // needed and found missing, or that a read error cut short. Returns kExitIo
 // when there were any, otherwise kExitOk.

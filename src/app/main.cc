@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/chinese_texts.h"
 #include "app/desktop_services.h"
 #include "app/gbk_qt.h"
 #include "app/main_window.h"
@@ -39,6 +40,7 @@ bool reportMissingDisplay(const char* program) {
 int main(int argc, char** argv) {
   if (reportMissingDisplay(argv[0])) return EXIT_FAILURE;
   QApplication app(argc, argv);
+  kx::app::installChineseTexts(app);
 
   const std::string runDir = kx::app::filePathBytes(QCoreApplication::applicationDirPath());
   kx::ConfigStore settings;

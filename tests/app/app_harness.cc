@@ -1,5 +1,6 @@
 #include "app_harness.h"
 
+#include <QDir>
 #include <QTimerEvent>
 #include <QtTest>
 
@@ -66,6 +67,8 @@ void Harness::stop() {
   settings_.reset();
   store_.reset();
 }
+
+QString Harness::shownPath(std::string_view name) const { return QDir::toNativeSeparators(qpath(name)); }
 
 QString Harness::title() const { return window_->listModel().title(); }
 

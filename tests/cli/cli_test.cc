@@ -120,6 +120,23 @@ TEST_F(CliTest, UsageAndIoErrors) {
   EXPECT_EQ(cli("pack --help").code, 0);
 }
 
+// A folder without 商品词 and 店铺词 (a mangled unzip, a moved exe): one line
+// on stderr says so instead of one per letter file, and nothing on stdout (no count of 0 that looks like an answer).
+TEST_F(CliTest, NoStoreIsOneLineAndNoAnswer) {
+  test::writeFile(dir_.file("roots.txt"), "男式\n阿迪\n");
+  const std::string nowhere = "search --data " + dir_.file("nowhere") + " ";
+  for (const std::string& args : {std::string("--mode middle --count 男"), std::string("--mode all --count"),
+                                  "--mode middle --count --queries " + dir_.file("roots.txt")}) {
+    const Result r = cli(nowhere + args);
+    EXPECT_EQ(r.code, 1) << args;
+    EXPECT_EQ(r.out, "") << args;
+    // Its stderr through a pipe (cli() silences the last command's, here cat's).
+    const std::string err = cli(nowhere + args + " 2>&1 >/dev/null | cat").out;
+    EXPECT_NE(err.find("no keyword store"), std::string::npos) << err;
+    EXPECT_EQ(err.find("missing"), std::string::npos) << err;  // no line per letter file
+  }
+}
+
 TEST_F(CliTest, MiningAListOfRootWords) {
   // A list as Windows Notepad saves it: byte-order mark, CR LF, an empty line,
   // a repeat and a line GBK cannot hold (skipped, the run goes on).

@@ -95,16 +95,19 @@ std::string_view readLine(LetterFile* file) { return file ? file->readLine() : s
 
 KeywordStore::KeywordStore() = default;
 
-void KeywordStore::openStore(const std::string& runDir, const std::function<void(const std::string&)>& onLetterName) {
+int KeywordStore::openStore(const std::string& runDir, const std::function<void(const std::string&)>& onLetterName) {
+  int opened = 0;
   for (int i = 1; i <= kLetterFileCount; ++i) {
     if (onLetterName) onLetterName(letterIndexName(i));
     for (KeywordCategory category : {KeywordCategory::ProductWords, KeywordCategory::StoreWords}) {
       auto file = std::make_unique<LetterFile>();
       auto& slot = files_[static_cast<int>(category)][i];
       slot = file->open(letterFilePath(runDir, category, i), storePassword()) ? std::move(file) : nullptr;
+      opened += slot != nullptr;
     }
   }
   if (onLetterName) onLetterName("all");
+  return opened;
 }
 
 LetterFile* KeywordStore::letterFile(KeywordCategory category, int index) {

@@ -91,8 +91,8 @@ class KeywordStore {
   // store password, built afresh before each file. A file that is missing or
   // does not open leaves its slot empty; nothing is reported. onLetterName,
   // when given, receives the 28 letter-selector entries in order ("A".."Z",
-  // "0-9", "all").
-  void openStore(const std::string& runDir,
+  // "0-9", "all"). Returns how many letter files opened (0: no store there).
+  int openStore(const std::string& runDir,
                  const std::function<void(const std::string&)>& onLetterName = {});
 
   // The open letter file of (category, index 1..27), or nullptr for an empty
