@@ -66,11 +66,18 @@ bool writeFileExclusive(const std::string& path, std::string_view bytes) {
 }
 
 bool makeFolders(const std::string& path) {
+  // Why a level above path could not be made, other than for want of the one above it.
+  int levelError = 0;
   for (std::size_t at = path.find_first_of("/\\", 1); at != std::string::npos;
        at = path.find_first_of("/\\", at + 1)) {
-    if (path[at - 1] != ':' && path[at - 1] != '/' && path[at - 1] != '\\') makeFolder(path.substr(0, at));
+    if (path[at - 1] != ':' && path[at - 1] != '/' && path[at - 1] != '\\' && !makeFolder(path.substr(0, at)) &&
+        errno != ENOENT)
+      levelError = errno;
   }
-  return makeFolder(path);
+  if (makeFolder(path)) return true;
+  // A missing level above says no more than that: say why it is missing.
+  if (errno == ENOENT && levelError != 0) errno = levelError;
+  return false;
 }
 
 }  // namespace kx

@@ -37,11 +37,13 @@ bool readWholeFile(const std::string& path, std::string& out);
 // when every byte reached the file; false with errno set otherwise.
 bool writeFileExclusive(const std::string& path, std::string_view bytes);
 
-// Creates one folder level. Returns true when it exists afterwards.
+// Creates one folder level. Returns true when it exists afterwards; false
+// with errno saying why the folder could not be made.
 bool makeFolder(const std::string& path);
 
 // Creates path and every missing folder above it ("/" or the platform's
-// separator between levels). Returns true when it exists afterwards.
+// separator between levels). Returns true when it exists afterwards; false
+// with errno saying why the level that could not be made was not made.
 bool makeFolders(const std::string& path);
 
 // std::fopen for a UTF-8 path (Windows opens through the UTF-16 name).

@@ -132,7 +132,10 @@ long currentProcessId() { return static_cast<long>(::getpid()); }
 
 bool makeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) return true;
-  return isFolder(path);
+  const int err = errno;  // why mkdir failed, not why a later stat did
+  if (isFolder(path)) return true;
+  errno = err;
+  return false;
 }
 
 std::FILE* openStdioFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }

@@ -186,7 +186,11 @@ long currentProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
 
 bool makeFolder(const std::string& path) {
   if (::CreateDirectoryW(toWide(path).c_str(), nullptr)) return true;
-  return isFolder(path);
+  setErrnoFromWin32();
+  const int err = errno;  // why the folder could not be made, not why a later look failed
+  if (isFolder(path)) return true;
+  errno = err;
+  return false;
 }
 
 std::FILE* openStdioFile(const std::string& path, const char* mode) {

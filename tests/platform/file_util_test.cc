@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/splice_file.h"
 #include "support/test_util.h"
 
@@ -52,6 +55,27 @@ TEST(FileUtil, Folders) {
   EXPECT_FALSE(makeFolder(dir.file("a/b")));  // one level only
   EXPECT_FALSE(executableFolder().empty());
   EXPECT_TRUE(isFolder(executableFolder()));
+}
+
+// A folder that cannot be made is reported with mkdir's own reason, not the
+// "No such file" of a later look. sysfs refuses new folders even to root.
+TEST(FileUtil, FolderErrorsKeepTheirReason) {
+  if (!isFolder("/sys/kernel")) GTEST_SKIP() << "no sysfs here";
+  test::TempDir dir;
+  test::writeFile(dir.file("plain"), "x");
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {"/sys/kestrix-test", EPERM},
+      {"/sys/kestrix-test/a/b", EPERM},
+      {dir.file("plain/sub"), ENOTDIR},
+  };
+  for (const auto& c : cases) {
+    errno = 0;
+    EXPECT_FALSE(makeFolders(c.path)) << c.path;
+    EXPECT_EQ(errno, c.error) << c.path << ": " << std::strerror(errno);
+  }
 }
 
 }  // namespace
