@@ -30,11 +30,13 @@ std::string_view fileName(std::string_view path);
 // processes may hold the file for writing.
 bool readWholeFile(const std::string& path, std::string& out);
 
-// Creates or replaces path with bytes: they are written to a temporary file
-// beside it, which is then renamed over path, so a failed write leaves the
-// old file whole. A file that another holder keeps from writers (an open
-// settings file, this process's own included) is not touched. Returns true
-// when every byte reached the file; false with errno set otherwise.
+// Creates or replaces path with bytes: they are written to a new file beside
+// it (under a name nobody can have taken before), made durable, and renamed
+// over path, so a failed write or a power cut leaves the old file whole. The
+// file keeps its permissions; a symbolic link at path is written through to
+// its file. A file that another holder keeps from writers (an open settings
+// file, this process's own included) is not touched. Returns true when every
+// byte reached the disk; false with errno set otherwise.
 bool writeFileExclusive(const std::string& path, std::string_view bytes);
 
 // Creates one folder level. Returns true when it exists afterwards; false

@@ -5,6 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/splice_file.h"
 #include "support/test_util.h"
 
@@ -46,6 +51,32 @@ TEST(FileUtil, ExclusiveWriteRespectsAHolder) {
   EXPECT_FALSE(writeFileExclusive(p, "overwritten"));
   EXPECT_EQ(test::readFile(p), "kept");
 }
+
+#ifndef _WIN32
+// What a settings file may be: private (0600), a relative link to the real
+// file, or the target of a temporary name someone placed a link at.
+TEST(FileUtil, ExclusiveWriteKeepsModeAndLinksAndFollowsNoOtherLink) {
+  test::TempDir dir;
+  const std::string priv = dir.file("private.ini"), real = dir.file("real.ini"), link = dir.file("link.ini"),
+                    victim = dir.file("victim");
+  test::writeFile(priv, "old");
+  ::chmod(priv.c_str(), 0600);
+  test::writeFile(real, "old");
+  ASSERT_EQ(::symlink("real.ini", link.c_str()), 0);
+  test::writeFile(victim, "victim");
+  ASSERT_EQ(::symlink(victim.c_str(), (priv + ".tmp" + std::to_string(::getpid())).c_str()), 0);
+
+  for (const std::string& p : {priv, link}) EXPECT_TRUE(writeFileExclusive(p, "new")) << p;
+  struct stat st {};
+  ASSERT_EQ(::stat(priv.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(test::readFile(priv), "new");
+  EXPECT_EQ(test::readFile(real), "new");
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(test::readFile(victim), "victim");
+}
+#endif
 
 TEST(FileUtil, Folders) {
   test::TempDir dir;
