@@ -72,7 +72,9 @@ class NativeFile {
 
   // Writes all n bytes at offset, growing the file as needed. Returns false
   // when any byte could not be written; the file may then hold the first
-  // *written of them (when written is given).
+  // *written of them (when written is given). A target that cannot seek (a
+  // pipe or FIFO opened by CreateTruncate) takes the bytes in order, offset
+  // unused.
   bool writeAt(std::uint64_t offset, const void* data, std::size_t n, std::size_t* written = nullptr);
 
   // Sets the length: cuts the file, or extends it with zero bytes whose disk

@@ -113,8 +113,13 @@ bool NativeFile::writeAt(std::uint64_t offset, const void* data, std::size_t n, 
   if (written) *written = 0;
   if (handle_ == kClosed) return false;
   const auto* p = static_cast<const char*>(data);
+  bool inOrder = false;  // a pipe, FIFO or terminal: no offsets, the bytes go in order
   while (n > 0) {
-    ssize_t put = ::pwrite(fdOf(handle_), p, n, static_cast<off_t>(offset));
+    ssize_t put = inOrder ? ::write(fdOf(handle_), p, n) : ::pwrite(fdOf(handle_), p, n, static_cast<off_t>(offset));
+    if (put < 0 && errno == ESPIPE && !inOrder) {
+      inOrder = true;
+      continue;
+    }
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (put == 0) errno = ENOSPC;

@@ -19,9 +19,10 @@ struct Result {
 };
 
 // Runs kestrix-cli with args (shell words), standard input from stdinFile
-// when given, and returns its exit code and standard output.
-Result cli(const std::string& args, const std::string& stdinFile = "") {
-  std::string cmd = std::string(KX_BIN_DIR) + "/kestrix-cli " + args + " 2>/dev/null";
+// when given, after the shell commands of before, and returns its exit code
+// and standard output.
+Result cli(const std::string& args, const std::string& stdinFile = "", const std::string& before = "") {
+  std::string cmd = before + std::string(KX_BIN_DIR) + "/kestrix-cli " + args + " 2>/dev/null";
   if (!stdinFile.empty()) cmd += " < " + stdinFile;
   std::string out;
   std::FILE* p = ::popen(cmd.c_str(), "r");
@@ -92,6 +93,22 @@ TEST_F(CliTest, ExportFileAndCountsFile) {
   EXPECT_NE(counts.find(gbk(u8"[店铺词数]\r\n")), std::string::npos);  // pack kept the other section
   EXPECT_NE(counts.find("all=8"), std::string::npos);
   EXPECT_NE(counts.find("all=2"), std::string::npos);
+}
+
+// Exports to a pipe are written in order; a file size limit fails the
+// run like a full disk.
+TEST_F(CliTest, ExportsToPipesAndPastSizeLimits) {
+  const std::string roots = dir_.file("roots.txt"), out = dir_.file("out.txt"), split = dir_.file("split");
+  test::writeFile(roots, "男式\n");
+  const std::string expected = gbk(u8"阿迪达斯 男式鞋\r\nNike 男式跑鞋\r\n男式衬衫\r\n");
+  for (const std::string& args : {search("--mode middle --output /dev/stdout 男式"),
+                                  search("--mode middle --queries " + roots + " --output /dev/stdout")})
+    EXPECT_EQ(cli(args).out, expected) << args;
+  for (const std::string& args : {search("--mode middle --output " + out + " 男式"),
+                                  search("--mode middle --queries " + roots + " --output " + out),
+                                  search("--mode middle --queries " + roots + " --split " + split)}) {
+    EXPECT_EQ(cli(args, "", "ulimit -f 0; ").code, 1) << args;
+  }
 }
 
 TEST_F(CliTest, DumpGivesTheLetterFileBack) {
