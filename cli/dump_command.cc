@@ -5,6 +5,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "platform/file_identity.h"
 #include "platform/file_util.h"
 #include "platform/cipher_file.h"
 #include "platform/store_password.h"
@@ -52,6 +53,8 @@ int runDumpCommand(int argc, char** argv) {
   if (dataDir.empty()) dataDir = executableDir();
 
   const std::string path = letterFilePath(dataDir, category, letter);
+  if (!output.empty() && sameFileAmong(output, {path}))
+    return fail(kExitIo, "will not write " + output + ": it is " + path + ", which dump reads");
   CipherFile in;
   if (!in.open(path, storePassword())) return fail(kExitIo, path + ": missing, unreadable or not a keyword file");
   std::FILE* out = output.empty() ? stdout : openStdioFile(output, "wb");
