@@ -106,7 +106,8 @@ TEST_F(CliTest, ExportsToPipesAndPastSizeLimits) {
     EXPECT_EQ(cli(args).out, expected) << args;
   for (const std::string& args : {search("--mode middle --output " + out + " 男式"),
                                   search("--mode middle --queries " + roots + " --output " + out),
-                                  search("--mode middle --queries " + roots + " --split " + split)}) {
+                                  search("--mode middle --queries " + roots + " --split " + split),
+                                  "dump --data " + data() + " --letter A --output " + out}) {
     EXPECT_EQ(cli(args, "", "ulimit -f 0; ").code, 1) << args;
     EXPECT_FALSE(std::filesystem::exists(test::fsPath(out)));
     EXPECT_FALSE(std::filesystem::exists(test::fsPath(split + "/index.tsv")));
