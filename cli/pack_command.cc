@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/list_options.h"
 #include "platform/file_util.h"
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 #include "search/store/store_packer.h"
 #include "text/gbk_codec.h"
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,6 +40,11 @@ bool reportMissingDisplay(const char* program) {
 
 int main(int argc, char** argv) {
   if (reportMissingDisplay(argv[0])) return EXIT_FAILURE;
+#ifndef _WIN32
+  // An export past the file size limit (ulimit -f) fails with EFBIG and is
+  // reported like a full disk, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   QApplication app(argc, argv);
   kx::app::installChineseTexts(app);
 

@@ -20,7 +20,7 @@
 #include "config/app_settings.h"
 #include "config/config_store.h"
 #include "search/match/match_mode.h"
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 #include "search/store/keyword_store.h"
 
 namespace kx::app {

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "app/keyword_list_model.h"
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 #include "search/store/store_packer.h"
 
 namespace kx::app::test {

@@ -158,6 +158,30 @@ class ExportTest : public QObject {
     QCOMPARE(h.button("按钮查找导出")->text(), QStringLiteral(u"开始查找并导出保存"));
   }
 
+  // Neither export writes over a letter file, under any name that leads to
+  // one: the search would read what it has just cut.
+  void exportsRefuseTheLetterFiles() {
+    Harness h;
+    h.start();
+    h.button("按钮开始查找")->click();
+    const std::string letterFile = h.runDir() + "/商品词/A.txt", otherCategory = h.runDir() + "/店铺词/A.txt";
+    std::filesystem::create_symlink(kx::test::fsPath(letterFile), kx::test::fsPath(h.path("link.txt")));
+    const std::string before = kx::test::readFile(letterFile), otherBefore = kx::test::readFile(otherCategory);
+    const QString paths[] = {QString::fromStdString(letterFile), QString::fromStdString(otherCategory), h.qpath("link.txt"),
+                             QString::fromStdString(h.runDir() + "/商品词/../商品词/A.txt")};
+    for (const QString& path : paths) {
+      for (const char* button : {"按钮导出保存", "按钮查找导出"}) {
+        h.messages.shown.clear();
+        h.saveFile.answers << path;
+        h.button(button)->click();
+        QCOMPARE(h.messages.shown.size(), std::size_t{1});
+        QCOMPARE(h.messages.shown[0].text, QStringLiteral(u"不能导出到关键词文件：") + QDir::toNativeSeparators(path) + QStringLiteral(u"\n请另选一个文件。"));
+      }
+    }
+    QCOMPARE(kx::test::readFile(letterFile), before);
+    QCOMPARE(kx::test::readFile(otherCategory), otherBefore);
+  }
+
   // /dev/full takes the file open and fails every write, as a full disk does.
   void failedWritesAreReportedWithTheCountWritten() {
     if (!QFile::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");

@@ -11,7 +11,7 @@
 
 #include "app/result_list_view.h"
 #include "app_harness.h"
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 #include "search/store/keyword_store.h"
 #include "support/test_util.h"
 #include "test_registry.h"

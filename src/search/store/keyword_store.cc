@@ -21,6 +21,14 @@ std::string letterFilePath(const std::string& runDir, KeywordCategory category, 
   return runDir + "/" + std::string(categoryFolder(category)) + "/" + letterIndexName(index) + ".txt";
 }
 
+std::vector<std::string> letterFilePaths(const std::string& runDir, KeywordCategory category, int letter) {
+  std::vector<std::string> paths;
+  for (int i = 1; i <= kLetterFileCount; ++i) {
+    if (letter == kAllIndex || letter == i) paths.push_back(letterFilePath(runDir, category, i));
+  }
+  return paths;
+}
+
 std::string letterName(long long n, bool lowerCase) {
   std::string name;
   while (n > 0) {

@@ -1,4 +1,4 @@
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 
 #include <cmath>
 #include <limits>
