@@ -1,12 +1,12 @@
 #include "search/words/word_counter.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
+#include <memory_resource>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/big_arena.h"
 #include "search/run/block_pipeline.h"
 #include "search/words/segmenter.h"
 
@@ -34,10 +34,7 @@ class WordCounter::Tally {
       : segmenter_(table),
         pairs_(pairs),
         focus_(std::move(focus)),
-        nodeCounts(static_cast<std::uint32_t*>(std::calloc(std::size_t{table.nodeCount()} * (pairs ? 2 : 1), 4)),
-                   &std::free) {
-    if (!nodeCounts) throw std::bad_alloc();
-  }
+        nodeCounts(std::size_t{table.nodeCount()} * (pairs ? 2 : 1), 0, bigMemory()) {}
 
   // Counts every keyword of text, each followed by LF.
   void countLines(std::string_view text) {
@@ -53,9 +50,9 @@ class WordCounter::Tally {
   const bool pairs_;
   const std::vector<WordKey> focus_;
   // By node, or for neighbours by node * 2 + (0 before the query, 1 after).
-  // From calloc, so that the pages no word falls on are never touched: a
-  // small result would pay more for clearing them than for its words.
-  std::unique_ptr<std::uint32_t[], decltype(&std::free)> nodeCounts{nullptr, &std::free};
+  // In huge pages: the words of even a small result fall on nearly every
+  // page, and a fault for each small one costs more than clearing them all.
+  std::pmr::vector<std::uint32_t> nodeCounts;
   std::vector<std::uint32_t> touched;  // where nodeCounts is not 0
   // By lower-case run, or for neighbours by '0' or '1' and the run.
   std::unordered_map<std::string, std::uint32_t> latinCounts;
