@@ -26,6 +26,11 @@ BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget
   words_ = new WordAnalysisPage(context);
   pages_->addTab(words_, QStringLiteral(u"词根分析"));
   connect(mining_, &MiningPage::runEnded, words_, [this] { words_->analyse(mining_->foundKeywords(), mining_->plainRoots()); });
+  // Or of the keywords the mining page lists, on the user's word.
+  connect(mining_, &MiningPage::analysisAsked, words_, [this] {
+    words_->analyse(mining_->listedKeywords(), mining_->listedRoots());
+    pages_->setCurrentWidget(words_);
+  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(pages_);

@@ -125,7 +125,10 @@ void MiningPage::buildForm() {
   exportCsv_->setToolTip(QStringLiteral(u"每个词根的关键词数和占比，CSV（UTF-8，Excel 可直接打开）"));
   exportXlsx_ = button(QStringLiteral(u"统计表 Excel…"), QStringLiteral(u"按钮导出统计表Excel"));
   exportXlsx_->setToolTip(QStringLiteral(u"每个词根的关键词数和占比，Excel 工作簿（.xlsx）"));
+  analyse_ = button(QStringLiteral(u"词根分析"), QStringLiteral(u"按钮词根分析"));
+  analyse_->setToolTip(QStringLiteral(u"列表中关键词由哪些词组成（所选词根的，或合集的）"));
   auto* exportRow = new QHBoxLayout;
+  exportRow->addWidget(analyse_);
   exportRow->addWidget(exportUnion_);
   exportRow->addWidget(exportCsv_);
   exportRow->addWidget(exportXlsx_);
@@ -147,6 +150,7 @@ void MiningPage::buildForm() {
   connect(start_, &QPushButton::clicked, this, &MiningPage::startCommand);
   connect(stop_, &QPushButton::clicked, this, &MiningPage::stopCommand);
   connect(exportUnion_, &QPushButton::clicked, this, &MiningPage::exportUnionCommand);
+  connect(analyse_, &QPushButton::clicked, this, &MiningPage::analysisAsked);
   connect(exportCsv_, &QPushButton::clicked, this, [this] { exportTableCommand(false); });
   connect(exportXlsx_, &QPushButton::clicked, this, [this] { exportTableCommand(true); });
   connect(tableView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MiningPage::showPicked);

@@ -65,7 +65,7 @@ void MiningPage::setRunning(bool on) {
   for (QWidget* w : {static_cast<QWidget*>(roots_), static_cast<QWidget*>(excludes_), static_cast<QWidget*>(category_),
                      static_cast<QWidget*>(mode_), static_cast<QWidget*>(letter_)})
     w->setEnabled(!on);
-  for (QPushButton* b : {exportUnion_, exportCsv_, exportXlsx_}) b->setEnabled(!on && run_ != nullptr);
+  for (QPushButton* b : {exportUnion_, exportCsv_, exportXlsx_, analyse_}) b->setEnabled(!on && run_ != nullptr);
 }
 
 void MiningPage::startCommand() {
@@ -168,6 +168,23 @@ std::vector<std::string> MiningPage::plainRoots() const {
   const bool plain = search.mode == MatchMode::MatchLeft || search.mode == MatchMode::MatchMiddle ||
                      search.mode == MatchMode::MatchRight;
   return plain ? search.queries : std::vector<std::string>();
+}
+
+std::vector<std::string> MiningPage::listedKeywords() const {
+  std::vector<std::string> out;
+  if (running()) return out;
+  out.reserve(static_cast<std::size_t>(members_->rowCount()));
+  for (int row = 0; row < members_->rowCount(); ++row) out.emplace_back(members_->rowBytes(row));
+  return out;
+}
+
+std::vector<std::string> MiningPage::listedRoots() const {
+  const std::vector<std::string> plain = plainRoots();
+  const QModelIndexList rows = tableView_->selectionModel()->selectedRows();
+  if (plain.empty() || rows.isEmpty()) return plain;
+  std::vector<std::string> out;
+  for (const QModelIndex& row : rows) out.push_back(table_->words()[static_cast<std::size_t>(table_->wordAt(row.row()))]);
+  return out;
 }
 
 bool MiningPage::reportStoreFaults() {

@@ -53,10 +53,18 @@ class MiningPage : public QWidget {
   // and right modes); none otherwise.
   std::vector<std::string> plainRoots() const;
   MemberListModel& memberList() { return *members_; }
+  // The keywords the list shows (GBK): those of the picked root words, or
+  // every one found when none is picked.
+  std::vector<std::string> listedKeywords() const;
+  // The root words whose keywords the list shows, when they are plain text
+  // (see plainRoots).
+  std::vector<std::string> listedRoots() const;
 
  Q_SIGNALS:
   // A run has ended (done, stopped or failed) and its result is shown.
   void runEnded();
+  // The user asked for the words of the keywords listed (词根分析 button).
+  void analysisAsked();
 
  private:
   void buildForm();
@@ -89,6 +97,7 @@ class MiningPage : public QWidget {
   QPushButton* exportUnion_ = nullptr;
   QPushButton* exportCsv_ = nullptr;
   QPushButton* exportXlsx_ = nullptr;
+  QPushButton* analyse_ = nullptr;
 };
 
 }  // namespace kx::batch

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -30,13 +31,16 @@ class WordAnalysisTest : public QObject {
     const std::string expected =
         cli("words --data " + h.data() + " --mode middle --root --queries " + h.path("roots.txt"));
     const auto* model = qobject_cast<WordCountModel*>(h.find<QTableView>("词根表")->model());
-    std::string shown;
-    for (int row = 0; row < model->rowCount(); ++row) {
-      for (int column = 0; column < WordCountModel::ColumnCount; ++column)
-        shown += model->data(model->index(row, column), Qt::DisplayRole).toString().toStdString() +
-                 (column + 1 < WordCountModel::ColumnCount ? "\t" : "\n");
-    }
-    QCOMPARE(QString::fromStdString(shown), QString::fromStdString(expected));
+    const auto shown = [model] {
+      std::string text;
+      for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < WordCountModel::ColumnCount; ++column)
+          text += model->data(model->index(row, column), Qt::DisplayRole).toString().toStdString() +
+                  (column + 1 < WordCountModel::ColumnCount ? "\t" : "\n");
+      }
+      return QString::fromStdString(text);
+    };
+    QCOMPARE(shown(), QString::fromStdString(expected));
 
     // The chart paints a bar in the highlight colour for the most frequent word.
     auto* chart = h.find<WordBarChart>("词根图");
@@ -55,6 +59,16 @@ class WordAnalysisTest : public QObject {
     QVERIFY(csv.starts_with("\xEF\xBB\xBF词,关键词数,占比(%)\r\nnike,2,28.57\r\n夏季,2,28.57\r\n"));
     QVERIFY(kx::test::readFile(h.path("words.xlsx")).starts_with("PK"));
     QCOMPARE(h.messages.shown.filter(QStringLiteral("!")), QStringList());
+
+    // The mining page's button counts the words of the picked root word's keywords alone.
+    auto* roots = h.find<QTableView>("统计表");
+    roots->selectRow(0);
+    const QString picked = roots->model()->index(0, 0).data().toString();
+    h.button("按钮词根分析")->click();
+    QVERIFY(analysed.wait(20000));
+    QCOMPARE(h.find<QTabWidget>("页")->currentWidget(), &page);
+    QCOMPARE(shown(), QString::fromStdString(cli("words --data " + h.data() + " --mode middle --root " +
+                                                 picked.toStdString())));
 
     // An empty set shows no words and offers no export.
     page.analyse({});

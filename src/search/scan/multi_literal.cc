@@ -33,9 +33,13 @@ bool tailMatches(const std::string& p, const char* at, int keyLen) {
 MultiLiteral::MultiLiteral(const std::vector<std::string>& patterns, Anchor anchor)
     : anchor_(anchor), patterns_(patterns) {
   std::vector<std::uint32_t> members[5];
+  std::size_t nonEmpty = 0;
   for (std::uint32_t id = 0; id < patterns_.size(); ++id) {
-    if (!patterns_[id].empty()) members[keyLenFor(patterns_[id].size())].push_back(id);
+    if (patterns_[id].empty()) continue;
+    members[keyLenFor(patterns_[id].size())].push_back(id);
+    if (++nonEmpty == 1) only_ = id;
   }
+  if (nonEmpty != 1) only_ = kNone;
   for (int keyLen : {4, 2, 1}) {
     if (members[keyLen].empty()) continue;
     groups_.emplace_back();
@@ -122,6 +126,12 @@ void MultiLiteral::scanGroup(const Group& g, std::string_view text, std::vector<
 }
 
 void MultiLiteral::findAll(std::string_view text, std::vector<Hit>& out) const {
+  if (only_ != kNone) {
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data(); (at = findSubstring(at, end, patterns_[only_])) != nullptr; ++at)
+      out.push_back({static_cast<std::uint32_t>(at - text.data()), only_});
+    return;
+  }
   const std::size_t first = out.size();
   for (const Group& g : groups_) {
     if (g.keyLen == 4) scanGroup<4>(g, text, out);

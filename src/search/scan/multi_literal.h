@@ -68,9 +68,15 @@ class MultiLiteral {
   void verify(const Group& g, std::uint32_t key, std::string_view text, std::size_t pos, std::vector<Hit>* hits,
               std::vector<std::uint32_t>* ids) const;
 
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
   const Anchor anchor_;
   std::vector<std::string> patterns_;
   std::vector<Group> groups_;  // only the key lengths in use
+  // The id of the one non-empty pattern, or kNone: findAll then takes the
+  // substring search, which tests many starts at once where the groups go a
+  // position at a time (a list of one word cost three times its search).
+  std::uint32_t only_ = kNone;
 };
 
 }  // namespace kx

@@ -1,5 +1,7 @@
 #include "search/words/segmenter.h"
 
+#include <algorithm>
+
 namespace kx {
 namespace {
 
@@ -20,9 +22,7 @@ const std::vector<WordToken>& Segmenter::split(std::string_view keyword) {
   }
   const std::size_t n = chars_.size();
   chars_.push_back({0, static_cast<std::uint32_t>(keyword.size()), false});
-  for (std::size_t k = 0; k + 1 < n; ++k) {
-    if (chars_[k].id != 0 && chars_[k + 1].id != 0) table_.prefetchChild(table_.charNode(chars_[k].id), chars_[k + 1].id);
-  }
+  findWords();
   if (steps_.size() < n + 1) steps_.resize(n + 1);
   for (std::size_t i = 0; i < n;) {
     if (chars_[i].id == 0) {
@@ -35,6 +35,44 @@ const std::vector<WordToken>& Segmenter::split(std::string_view keyword) {
     i = j;
   }
   return tokens_;
+}
+
+void Segmenter::findWords() {
+  // Each lookup is a slot of a table larger than the processor's caches:
+  // walking from one char after another would wait for memory at each of
+  // them. Here the walks of all chars take a step at a time, each fetching
+  // its slot while the ones a few places before it are looked up.
+  constexpr std::size_t kAhead = 16;
+  walks_.clear();
+  edges_.clear();
+  firstEdge_.assign(chars_.size(), 0);
+  for (std::size_t k = 0; k + 2 < chars_.size(); ++k) {
+    if (chars_[k].id != 0 && chars_[k + 1].id != 0)
+      walks_.push_back({static_cast<std::uint32_t>(k), table_.charNode(chars_[k].id)});
+  }
+  const auto fetch = [this](const Walk& w, std::uint32_t level) {
+    table_.prefetchChild(w.node, chars_[w.start + level].id);
+  };
+  for (std::uint32_t level = 1; !walks_.empty(); ++level) {
+    const std::size_t count = walks_.size();
+    for (std::size_t i = 0; i < std::min(kAhead, count); ++i) fetch(walks_[i], level);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) fetch(walks_[i + kAhead], level);
+      const Walk w = walks_[i];
+      const std::uint32_t end = w.start + level + 1;
+      const std::uint32_t node = table_.child(w.node, chars_[end - 1].id);
+      if (node == 0) continue;
+      const double weight = table_.weight(node);
+      if (weight < 0) {
+        edges_.push_back({weight, end, node, firstEdge_[w.start]});
+        firstEdge_[w.start] = static_cast<std::uint32_t>(edges_.size());
+      }
+      // chars_ ends in a char of id 0, so no walk runs past it.
+      if (chars_[end].id != 0) walks_[kept++] = {w.start, node};
+    }
+    walks_.resize(kept);
+  }
 }
 
 void Segmenter::splitRun(std::string_view keyword, std::size_t s, std::size_t e) {
@@ -54,13 +92,15 @@ void Segmenter::splitRun(std::string_view keyword, std::size_t s, std::size_t e)
     Step best{0, 0, 0};
     const std::uint32_t first = table_.charNode(chars_[k].id);
     if (mayBegin(k)) {
-      std::uint32_t node = first;
-      for (std::size_t x = k; x < e; ++x) {
-        if (x > k && (node = table_.child(node, chars_[x].id)) == 0) break;
-        const double w = table_.weight(node);
-        if (w < 0 && !inRun(x) && (best.next == 0 || w + steps_[x + 1].weight >= best.weight))
-          best = {w + steps_[x + 1].weight, static_cast<std::uint32_t>(x + 1), node};
+      // Longest first, so a shorter word must do better to win.
+      for (std::uint32_t i = firstEdge_[k]; i != 0; i = edges_[i - 1].next) {
+        const Edge& word = edges_[i - 1];
+        const double path = word.weight + steps_[word.end].weight;
+        if (!inRun(word.end - 1) && (best.next == 0 || path > best.weight)) best = {path, word.end, word.node};
       }
+      const double w = table_.weight(first);
+      if (w < 0 && !inRun(k) && (best.next == 0 || w + steps_[k + 1].weight > best.weight))
+        best = {w + steps_[k + 1].weight, static_cast<std::uint32_t>(k + 1), first};
     }
     if (best.next == 0) {
       const double w = table_.weight(first);

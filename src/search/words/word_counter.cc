@@ -1,11 +1,12 @@
 #include "search/words/word_counter.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
+#include <memory_resource>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/big_arena.h"
 #include "search/run/block_pipeline.h"
 #include "search/words/segmenter.h"
 
@@ -33,20 +34,15 @@ class WordCounter::Tally {
       : segmenter_(table),
         pairs_(pairs),
         focus_(std::move(focus)),
-        nodeCounts(static_cast<std::uint32_t*>(std::calloc(std::size_t{table.nodeCount()} * (pairs ? 2 : 1), 4)),
-                   &std::free) {
-    if (!nodeCounts) throw std::bad_alloc();
-  }
+        nodeCounts(std::size_t{table.nodeCount()} * (pairs ? 2 : 1), 0, bigMemory()) {}
 
   // Counts every keyword of text, each followed by LF.
   void countLines(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
-      std::size_t end = text.find('\n', pos);
-      if (end == std::string_view::npos) end = text.size();
-      std::string_view keyword = text.substr(pos, end - pos);
-      if (!keyword.empty() && keyword.back() == '\r') keyword.remove_suffix(1);
-      count(keyword);
-      pos = end + 1;
+      std::size_t end = pos + kGroupBytes < text.size() ? text.find('\n', pos + kGroupBytes) : text.npos;
+      end = end == text.npos ? text.size() : end + 1;
+      countGroup(text.substr(pos, end - pos));
+      pos = end;
     }
   }
 
@@ -54,26 +50,54 @@ class WordCounter::Tally {
   const bool pairs_;
   const std::vector<WordKey> focus_;
   // By node, or for neighbours by node * 2 + (0 before the query, 1 after).
-  // From calloc, so that the pages no word falls on are never touched: a
-  // small result would pay more for clearing them than for its words.
-  std::unique_ptr<std::uint32_t[], decltype(&std::free)> nodeCounts{nullptr, &std::free};
+  // In huge pages: the words of even a small result fall on nearly every
+  // page, and a fault for each small one costs more than clearing them all.
+  std::pmr::vector<std::uint32_t> nodeCounts;
   std::vector<std::uint32_t> touched;  // where nodeCounts is not 0
   // By lower-case run, or for neighbours by '0' or '1' and the run.
   std::unordered_map<std::string, std::uint32_t> latinCounts;
   std::int64_t keywords = 0;
 
  private:
-  void count(std::string_view keyword) {
+  // Lines are cut a group at a time: enough of them that the segmenter's
+  // lookups and the counts' increments wait for memory together, few enough
+  // that what they fetch stays in the cache.
+  static constexpr std::size_t kGroupBytes = 2048;
+
+  // Counts the keywords of lines (whole lines, the last LF optional), cut as one text.
+  void countGroup(std::string_view lines) {
+    const std::vector<WordToken>& tokens = segmenter_.split(lines);
+    std::size_t t = 0;
+    for (std::size_t pos = 0; pos < lines.size();) {
+      std::size_t end = lines.find('\n', pos);
+      if (end == lines.npos) end = lines.size();
+      const std::size_t first = t;
+      while (t < tokens.size() && tokens[t].begin < end) ++t;
+      count(lines, std::span<const WordToken>(tokens).subspan(first, t - first));
+      pos = end + 1;
+    }
+    // The increments fall all over a large array: the next few are fetched
+    // while one is made.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < hits_.size(); ++i) {
+      if (i + kAhead < hits_.size()) __builtin_prefetch(&nodeCounts[hits_[i + kAhead]], 1);
+      if (nodeCounts[hits_[i]]++ == 0) touched.push_back(hits_[i]);
+    }
+    hits_.clear();
+  }
+
+  // Counts one keyword of text, whose words are tokens.
+  void count(std::string_view text, std::span<const WordToken> tokens) {
     ++keywords;
-    const std::vector<WordToken>& tokens = segmenter_.split(keyword);
     seenNodes_.clear();
     seenLatin_.clear();
+    const auto latinOf = [&](const WordToken& t) { return lowerAscii(text.substr(t.begin, t.end - t.begin)); };
     if (!pairs_) {
       for (const WordToken& t : tokens) {
         if (t.node != 0) {
           noteNode(t.node);
         } else {
-          latin_ = lowerAscii(keyword.substr(t.begin, t.end - t.begin));
+          latin_ = latinOf(t);
           noteLatin(latin_);
         }
       }
@@ -82,7 +106,7 @@ class WordCounter::Tally {
     words_.resize(tokens.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       words_[i].node = tokens[i].node;
-      if (tokens[i].node == 0) words_[i].latin = lowerAscii(keyword.substr(tokens[i].begin, tokens[i].end - tokens[i].begin));
+      if (tokens[i].node == 0) words_[i].latin = latinOf(tokens[i]);
       else words_[i].latin.clear();
     }
     const std::size_t m = focus_.size();
@@ -105,11 +129,12 @@ class WordCounter::Tally {
     }
   }
 
-  // Counts index of nodeCounts, or key of latinCounts, unless this keyword has already.
+  // Counts index of nodeCounts (when the group ends), or key of
+  // latinCounts, unless this keyword has already.
   void noteNode(std::uint32_t index) {
     if (std::find(seenNodes_.begin(), seenNodes_.end(), index) != seenNodes_.end()) return;
     seenNodes_.push_back(index);
-    if (nodeCounts[index]++ == 0) touched.push_back(index);
+    hits_.push_back(index);
   }
   void noteLatin(const std::string& key) {
     if (std::find(seenLatin_.begin(), seenLatin_.end(), key) != seenLatin_.end()) return;
@@ -121,6 +146,7 @@ class WordCounter::Tally {
   std::string latin_;
   std::vector<std::uint32_t> seenNodes_;
   std::vector<std::string> seenLatin_;
+  std::vector<std::uint32_t> hits_;  // the group's increments of nodeCounts
 };
 
 namespace {

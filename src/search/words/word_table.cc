@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/big_arena.h"
 #include "platform/file_util.h"
 
 namespace kx {
@@ -16,8 +17,9 @@ constexpr int kMaxWordLength = 64;
 
 // Reads count values of T from file into out, then skips the padding to 8
 // bytes. False when the file ends first.
-template <typename T>
-bool readArray(std::FILE* file, std::size_t count, std::vector<T>& out) {
+template <typename Array>
+bool readArray(std::FILE* file, std::size_t count, Array& out) {
+  using T = typename Array::value_type;
   out.resize(count);
   char padding[8];
   const std::size_t size = count * sizeof(T);
@@ -26,6 +28,8 @@ bool readArray(std::FILE* file, std::size_t count, std::vector<T>& out) {
 }
 
 }  // namespace
+
+WordTable::WordTable() : slots_(bigMemory()), filter_(bigMemory()) {}
 
 std::unique_ptr<WordTable> WordTable::load(const std::string& path, std::string* error) {
   std::FILE* file = openStdioFile(path, "rb");
@@ -79,6 +83,12 @@ bool WordTable::read(std::FILE* file) {
     const bool parentOk = s.parent < h.chars || (s.parent >= kSlotBase && s.parent - kSlotBase < slots_.size());
     if (s.parent != 0 && (!parentOk || s.character == 0 || s.character >= h.chars || s.weight >= h.weights))
       return false;
+  }
+  filter_.assign(std::size_t{1} << (kFilterBits - 6), 0);
+  for (const Slot& s : slots_) {
+    if (s.parent == 0) continue;
+    const std::uint64_t bit = hashOf(s.parent, s.character) >> (64 - kFilterBits);
+    filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
   }
   return free;
 }

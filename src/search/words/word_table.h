@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,7 +50,9 @@ class WordTable {
 
   // The child of node for character id c, or 0.
   std::uint32_t child(std::uint32_t node, std::uint32_t c) const {
-    for (std::uint64_t h = slotOf(node, c);; h = (h + 1) & slotMask_) {
+    const std::uint64_t hash = hashOf(node, c);
+    if (!maybeChild(hash)) return 0;
+    for (std::uint64_t h = hash >> (64 - slotBits_);; h = (h + 1) & slotMask_) {
       const Slot& s = slots_[h];
       if (s.parent == node && s.character == c) return kSlotBase + static_cast<std::uint32_t>(h);
       if (s.parent == 0) return 0;
@@ -58,7 +61,10 @@ class WordTable {
 
   // Asks the processor to fetch where child(node, c) looks first, so that
   // the lookups of a keyword's characters wait for memory together.
-  void prefetchChild(std::uint32_t node, std::uint32_t c) const { __builtin_prefetch(&slots_[slotOf(node, c)]); }
+  void prefetchChild(std::uint32_t node, std::uint32_t c) const {
+    const std::uint64_t hash = hashOf(node, c);
+    if (maybeChild(hash)) __builtin_prefetch(&slots_[hash >> (64 - slotBits_)]);
+  }
 
   // log(freq) - log(total) of the word node ends, as jieba weighs it; 0 when
   // node only begins longer words.
@@ -82,6 +88,11 @@ class WordTable {
   // Longer prefixes are hash slots numbered from here; the characters' nodes lie below.
   static constexpr std::uint32_t kSlotBase = 65536;
   static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+  // One bit per value of a hash's top bits, set where a slot's hash has
+  // them: 512 KiB, which the processor keeps close, where the slots are
+  // far. Most lookups of a keyword's characters find no word, and most of
+  // those are answered by the bit.
+  static constexpr int kFilterBits = 22;
 
   struct Slot {
     std::uint32_t parent;  // 0: empty
@@ -89,9 +100,13 @@ class WordTable {
     std::uint16_t weight;  // index into weights_
   };
 
-  WordTable() = default;
-  std::uint64_t slotOf(std::uint32_t node, std::uint32_t c) const {
-    return ((std::uint64_t{node} << 16 | c) * kMultiplier) >> (64 - slotBits_);
+  WordTable();
+  static std::uint64_t hashOf(std::uint32_t node, std::uint32_t c) {
+    return (std::uint64_t{node} << 16 | c) * kMultiplier;
+  }
+  bool maybeChild(std::uint64_t hash) const {
+    const std::uint64_t bit = hash >> (64 - kFilterBits);
+    return (filter_[bit >> 6] >> (bit & 63) & 1) != 0;
   }
   // Fills the arrays from file; false when it does not hold a consistent table.
   bool read(std::FILE* file);
@@ -108,7 +123,10 @@ class WordTable {
   std::vector<std::uint16_t> charCode_;
   std::vector<std::uint16_t> charWeight_;
   std::vector<double> weights_;
-  std::vector<Slot> slots_;
+  // In huge pages where the system has them: lookups fall all over the
+  // slots, and with small pages nearly each would miss the TLB too.
+  std::pmr::vector<Slot> slots_;
+  std::pmr::vector<std::uint64_t> filter_;  // kFilterBits of the slots' hashes
 };
 
 }  // namespace kx

@@ -57,5 +57,24 @@ TEST(MultiLiteral, FindsWhatANaiveSearchFinds) {
   }
 }
 
+TEST(MultiLiteral, OnePatternIsFoundWhereItOverlapsItself) {
+  // One pattern takes the substring search; a block is long enough for its vector path.
+  const std::string text = std::string(100, 'x') + "aaaa" + std::string(100, 'x') + "\xB0\xA1\xB0\xA1\xB0";
+  const struct {
+    std::vector<std::string> patterns;
+    std::vector<std::uint32_t> positions;
+  } cases[] = {{{"aa"}, {100, 101, 102}}, {{"", "\xB0\xA1\xB0"}, {204, 206}}};
+  for (const auto& c : cases) {
+    std::vector<MultiLiteral::Hit> hits;
+    MultiLiteral(c.patterns, Anchor::None).findAll(text, hits);
+    std::vector<std::uint32_t> positions;
+    for (const MultiLiteral::Hit& h : hits) {
+      positions.push_back(h.pos);
+      EXPECT_EQ(h.id, c.patterns.size() - 1);
+    }
+    EXPECT_EQ(positions, c.positions) << c.patterns.back();
+  }
+}
+
 }  // namespace
 }  // namespace kx

@@ -17,11 +17,13 @@ namespace {
 using test::gbk;
 
 // 30,000 keywords of dictionary words, unknown characters, Latin runs in
-// mixed case, separators and repeated words, packed as a letter file.
+// mixed case, separators, repeated words and lone lead bytes (one at a
+// keyword's end must not take its line end), packed as a letter file.
 std::vector<std::string> fixtureKeywords(const std::string& runDir) {
   const std::vector<std::string> parts = {
       gbk("连衣裙"), gbk("夏季"), gbk("新款"), gbk("韩版"), gbk("显瘦"), gbk("女"), gbk("誠"), gbk("T恤"),
-      "NIKE",       "nike",       "100ml",      " ",          gbk("，"),    "-",          gbk("螺蛳粉"), gbk("柳州")};
+      "NIKE",       "nike",       "100ml",      " ",          gbk("，"),    "-",          gbk("螺蛳粉"), gbk("柳州"),
+      "\xD5"};
   std::mt19937 rng(7);
   std::vector<std::string> keywords;
   for (int i = 0; i < 30000; ++i) {
