@@ -90,8 +90,8 @@ void StorePage::buildForm() {
   reportColumn->addWidget(report_);
 
   storeTable_ = named(new QTableWidget(kLetterFileCount + 1, 4), QStringLiteral(u"词库表"));
-  storeTable_->setHorizontalHeaderLabels({QStringLiteral(u"商品词 词数"), QStringLiteral(u"商品词 文件"),
-                                          QStringLiteral(u"店铺词 词数"), QStringLiteral(u"店铺词 文件")});
+  storeTable_->setHorizontalHeaderLabels({QStringLiteral(u"商品词\n词数"), QStringLiteral(u"商品词\n文件"),
+                                          QStringLiteral(u"店铺词\n词数"), QStringLiteral(u"店铺词\n文件")});
   QStringList letters;
   for (int i = 1; i <= kLetterFileCount; ++i) letters << QString::fromStdString(letterIndexName(i));
   letters << QStringLiteral(u"合计");
@@ -111,8 +111,8 @@ void StorePage::buildForm() {
   storeColumn->addLayout(storeRow);
 
   auto* lower = new QHBoxLayout;
-  lower->addWidget(reportBox, 1);
-  lower->addWidget(storeBox, 1);
+  lower->addWidget(reportBox, 2);
+  lower->addWidget(storeBox, 3);
   auto* right = new QVBoxLayout;
   right->addLayout(progressRow);
   right->addLayout(lower, 1);
