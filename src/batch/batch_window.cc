@@ -30,6 +30,7 @@ BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget
   // Building a category of the store; each mining run opens the store anew, so it sees what was built.
   store_ = new StorePage(context);
   store_->setStoreBusy([this] { return mining_->running(); });
+  mining_->setStoreBusy([this] { return store_->running(); });
   pages_->addTab(store_, QStringLiteral(u"词库"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);

@@ -63,7 +63,7 @@ void StorePage::stopRun() {
 void StorePage::setRunning(bool on) {
   start_->setEnabled(!on);
   stop_->setEnabled(on);
-  for (QWidget* w : std::initializer_list<QWidget*>{files_, addFile_, removeFile_, category_, add_, replace_})
+  for (QWidget* w : std::initializer_list<QWidget*>{files_, addFile_, removeFile_, category_, add_, replace_, refresh_})
     w->setEnabled(!on);
 }
 

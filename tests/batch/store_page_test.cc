@@ -145,6 +145,27 @@ class StorePageTest : public QObject {
     }
   }
 
+  // No mining run starts while a build goes on, and closing the window stops
+  // the build, leaving the store as it was.
+  void miningWaitsAndClosingStops() {
+    Harness h(kWords);
+    std::string big;
+    for (int i = 0; i < 500000; ++i) big += "k" + std::to_string(i) + "\n";
+    kx::test::writeFile(h.path("big.txt"), big);
+    addFile(h, "big.txt");
+    const auto before = kx::test::storeFiles(h.data());
+    h.setText("词根框", QStringLiteral(u"男鞋"));
+    h.button("按钮建库开始")->click();
+    QVERIFY(h.window().storePage().running());
+    h.button("按钮开始")->click();
+    QVERIFY(!h.window().miningPage().running());
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY(h.messages.shown[0].contains(QStringLiteral(u"正在建库")));
+    h.window().close();
+    QVERIFY(!h.window().storePage().running());
+    QCOMPARE(kx::test::storeFiles(h.data()), before);
+  }
+
   // The view of a folder without a store says so.
   void aMissingStoreIsShown() {
     Harness h(kWords);

@@ -13,11 +13,22 @@ namespace {
 constexpr std::string_view kStageMark = ".building-";
 constexpr char kLockName[] = "build.lock";
 
+// Whether name is that of a staging folder: a category's folder, the mark, a number.
+bool isStageName(std::string_view name) {
+  for (auto category : {KeywordCategory::ProductWords, KeywordCategory::StoreWords}) {
+    const std::string prefix = std::string(categoryFolder(category)) + std::string(kStageMark);
+    if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+        name.find_first_not_of("0123456789-", prefix.size()) == std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+
 // Removes the staging folders in runDir whose builds have ended without
 // removing them (killed): their lock is no longer held.
 void removeLeftovers(const std::string& runDir) {
   for (const std::string& name : folderEntries(runDir)) {
-    if (name.find(kStageMark) == std::string::npos) continue;
+    if (!isStageName(name)) continue;
     const std::string folder = joinPath(runDir, name);
     NativeFile lock;
     if (!isFolder(folder) || !lock.open(joinPath(folder, kLockName), NativeFile::Access::ReadWriteHeld)) continue;
