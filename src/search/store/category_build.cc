@@ -1,7 +1,9 @@
 #include "search/store/category_build.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <unordered_set>
+#include <functional>
+#include <vector>
 
 #include "platform/cipher_file.h"
 #include "platform/file_util.h"
@@ -28,6 +30,34 @@ void forEachLine(std::string_view text, Visit visit) {
     visit(line);
   }
 }
+
+// The distinct lines of a letter file and of the keywords given for it:
+// open addressing over views into texts that outlive it (no allocation per
+// line, as a node-based set would make a million of).
+class LineSet {
+ public:
+  explicit LineSet(std::size_t most) {
+    std::size_t size = 16;
+    while (size < most * 2) size <<= 1;
+    slots_.resize(size);
+    mask_ = size - 1;
+  }
+  // Adds line; false when it is there already.
+  bool insert(std::string_view line) {
+    for (std::size_t i = std::hash<std::string_view>()(line) & mask_;; i = (i + 1) & mask_) {
+      std::string_view& slot = slots_[i];
+      if (slot.data() == nullptr) {  // a line's view always points into its text, an empty line's too
+        slot = line;
+        return true;
+      }
+      if (slot == line) return false;
+    }
+  }
+
+ private:
+  std::vector<std::string_view> slots_;
+  std::size_t mask_ = 0;
+};
 
 }  // namespace
 
@@ -74,7 +104,9 @@ bool CategoryBuild::addNew(int index) {
       got += n;
     }
   }
-  std::unordered_set<std::string_view> stored;
+  const std::string& given = pending_[index];
+  LineSet stored(static_cast<std::size_t>(std::count(old.begin(), old.end(), '\n') +
+                                          std::count(given.begin(), given.end(), '\n')) + 1);
   std::int64_t lines = 0;
   forEachLine(old, [&](std::string_view line) {
     stored.insert(line);
@@ -82,8 +114,8 @@ bool CategoryBuild::addNew(int index) {
   });
   packer_->keep(index, old, lines);
   report_.kept += lines;
-  forEachLine(pending_[index], [&](std::string_view keyword) {
-    if (!stored.insert(keyword).second) {
+  forEachLine(given, [&](std::string_view keyword) {
+    if (!stored.insert(keyword)) {
       ++report_.duplicates;
       return;
     }
