@@ -5,6 +5,8 @@
 #include "cli/cli_common.h"
 #include "cli/search_common.h"
 #include "cli/split_output.h"
+#include "platform/file_util.h"
+#include "platform/native_file.h"
 #include "search/run/batch_run.h"
 #include "search/run/file_sink.h"
 #include "text/gbk_codec.h"
@@ -88,7 +90,18 @@ int runBatchSearch(const SearchOptions& o, ResultSink* into) {
   const ExcludeWords exclude(excludeList ? excludeList->words : std::vector<std::string>{});
 
   KeywordStore store;
-  store.openStore(o.dataDir);
+  if (store.openStore(o.dataDir) == 0) return failNoStore(o.dataDir);
+  // Nothing is created before the run is known to start, nor over a file it reads.
+  if (const int code = reportMissingInputs(store, o, q.texts)) return code;
+  const std::vector<std::string> inputs = searchInputs(o, q.texts);
+  std::vector<std::string> labels;
+  for (const std::string& text : q.texts) labels.push_back(gbkToUtf8(text));
+  std::vector<std::string> outputs = o.splitDir.empty() ? std::vector<std::string>{} : SplitOutput::paths(o.splitDir, labels);
+  if (!o.output.empty()) outputs.push_back(o.output);
+  for (const std::string& output : outputs) {
+    if (auto code = refuseOutputOverInput(output, inputs)) return *code;
+  }
+  const bool outputIsNew = !o.output.empty() && !fileExists(o.output);
 
   StdoutSink stdoutSink;
   FileSink fileSink;
@@ -99,10 +112,12 @@ int runBatchSearch(const SearchOptions& o, ResultSink* into) {
     keywords = &fileSink;
   }
   if (!o.splitDir.empty()) {
-    std::vector<std::string> labels;
-    for (const std::string& text : q.texts) labels.push_back(gbkToUtf8(text));
     std::string error;
-    if (!split.open(o.splitDir, q.texts, labels, &error)) return fail(kExitIo, error);
+    if (!split.open(o.splitDir, q.texts, labels, &error)) {
+      split.discard();
+      if (outputIsNew) removeFile(o.output);
+      return fail(kExitIo, error);
+    }
   }
 
   BatchSearch search;
@@ -124,8 +139,9 @@ int runBatchSearch(const SearchOptions& o, ResultSink* into) {
     code = fail(kExitIo, "writing " + o.output + " failed after " + std::to_string(fileSink.written()) +
                              " keywords: " + fileSink.errorText());
   }
+  // The index is written only over files that are whole.
   std::string error;
-  if (!o.splitDir.empty() && !split.finish(outcome.counts, &error)) code = fail(kExitIo, error);
+  if (!o.splitDir.empty() && code == kExitOk && !split.finish(outcome.counts, &error)) code = fail(kExitIo, error);
   std::int64_t limitHits = 0;
   for (auto& m : q.matchers) limitHits += m->limitHitCount();
   if (limitHits > 0)
@@ -139,6 +155,10 @@ int runBatchSearch(const SearchOptions& o, ResultSink* into) {
     std::printf("%lld\n", static_cast<long long>(outcome.matches));
   }
   if (std::fflush(stdout) != 0 || stdoutSink.failed()) code = fail(kExitIo, "writing to standard output failed");
+  if (code != kExitOk) {
+    if (outputIsNew) removeIncomplete(o.output);
+    if (!o.splitDir.empty()) split.discard();
+  }
   return code;
 }
 

@@ -1,11 +1,15 @@
 // kestrix-cli dump: writes one letter file deciphered, byte for byte.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "platform/file_identity.h"
 #include "platform/file_util.h"
+#include "platform/native_file.h"
 #include "platform/cipher_file.h"
 #include "platform/store_password.h"
 #include "search/store/keyword_store.h"
@@ -52,17 +56,32 @@ int runDumpCommand(int argc, char** argv) {
   if (dataDir.empty()) dataDir = executableDir();
 
   const std::string path = letterFilePath(dataDir, category, letter);
+  if (!output.empty() && sameFileAmong(output, {path}))
+    return fail(kExitIo, "will not write " + output + ": it is " + path + ", which dump reads");
   CipherFile in;
   if (!in.open(path, storePassword())) return fail(kExitIo, path + ": missing, unreadable or not a keyword file");
+  const bool outputIsNew = !output.empty() && !fileExists(output);
   std::FILE* out = output.empty() ? stdout : openStdioFile(output, "wb");
-  if (!out) return fail(kExitIo, "cannot create " + output);
+  if (!out) return fail(kExitIo, "cannot create " + output + ": " + std::strerror(errno));
   std::vector<char> buf(1 << 20);
-  bool ok = true;
-  for (std::size_t got; ok && (got = in.read(buf.data(), buf.size())) > 0;)
-    ok = std::fwrite(buf.data(), 1, got, out) == got;
-  ok = ok && in.position() == in.length();
-  ok = (out == stdout ? std::fflush(out) == 0 : std::fclose(out) == 0) && ok;
-  return ok ? kExitOk : fail(kExitIo, "dumping " + path + " failed");
+  bool written = true;
+  for (std::size_t got; written && (got = in.read(buf.data(), buf.size())) > 0;)
+    written = std::fwrite(buf.data(), 1, got, out) == got;
+  int writeError = written ? 0 : errno;
+  if ((out == stdout ? std::fflush(out) : std::fclose(out)) != 0 && written) {
+    written = false;
+    writeError = errno;
+  }
+  const std::string where = output.empty() ? std::string("standard output") : output;
+  int code = kExitOk;
+  if (!written) {
+    code = fail(kExitIo, "writing " + where + " failed: " + std::strerror(writeError));
+  } else if (in.position() != in.length()) {
+    code = fail(kExitIo, path + ": a read error cut it short; " + where + " lacks the rest");
+  }
+  if (code != kExitOk && outputIsNew && removeFile(output))
+    fail(kExitOk, "removed " + output + ": the dump that made it did not finish");
+  return code;
 }
 
 }  // namespace kx::cli

@@ -1,4 +1,5 @@
 // kestrix-cli: the command-line face of the keyword search.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
   argPointers.push_back(nullptr);
   argc = static_cast<int>(args.size());
   argv = argPointers.data();
+#else
+  // A write past the file size limit (ulimit -f) fails with EFBIG and is
+  // reported like a full disk, instead of killing the program mid-export.
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::fputs(kUsage, argc < 2 ? stderr : stdout);

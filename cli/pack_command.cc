@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/list_options.h"
 #include "platform/file_util.h"
+#include "config/keyword_counts.h"
 #include "search/store/category_build.h"
 #include "text/gbk_codec.h"
 
@@ -97,7 +98,7 @@ int runPackCommand(int argc, char** argv) {
   if (!category) return fail(kExitUsage, "--category product|store is required");
   if (files.empty()) return fail(kExitUsage, "no keyword list given (FILE..., or - for standard input)");
 
-  CategoryBuild build(output, *category, mode);
+  CategoryBuild build(output, *category, mode, storeCountsFile());
   if (build.fault().kind != BuildFault::None) return fail(kExitIo, build.fault().text());
   std::vector<ListReport> reports(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {

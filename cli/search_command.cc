@@ -12,6 +12,7 @@
 #include "cli/search_common.h"
 #include "cli/search_options.h"
 #include "cli/single_search.h"
+#include "platform/file_util.h"
 #include "search/run/file_sink.h"
 #include "search/run/search_run.h"
 #include "text/gbk_codec.h"
@@ -57,7 +58,13 @@ int runSingleSearch(const SearchOptions& o, ResultSink* into) {
     if (!error.empty()) return fail(kExitUsage, error);
   }
   KeywordStore store;
-  store.openStore(o.dataDir);
+  if (store.openStore(o.dataDir) == 0) return failNoStore(o.dataDir);
+  // Nothing is created before the run is known to start, nor over a file it reads.
+  if (const int code = reportMissingInputs(store, o, {o.query})) return code;
+  if (!o.output.empty()) {
+    if (auto code = refuseOutputOverInput(o.output, searchInputs(o, {o.query}))) return *code;
+  }
+  const bool outputIsNew = !o.output.empty() && !fileExists(o.output);
 
   FileSink fileSink;
   StdoutSink stdoutSink;
@@ -86,6 +93,7 @@ int runSingleSearch(const SearchOptions& o, ResultSink* into) {
                  static_cast<long long>(matcher->limitHitCount()));
   if (o.count) std::printf("%lld\n", static_cast<long long>(outcome.matches));
   if (std::fflush(stdout) != 0 || stdoutSink.failed()) code = fail(kExitIo, "writing to standard output failed");
+  if (code != kExitOk && outputIsNew) removeIncomplete(o.output);
   return code;
 }
 

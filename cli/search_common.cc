@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include "cli/cli_common.h"
+#include "platform/file_identity.h"
+#include "platform/native_file.h"
 #include "search/match/regex/mode_pattern.h"
+#include "search/run/search_run.h"
 #include "text/gbk_codec.h"
 
 namespace kx::cli {
@@ -27,6 +30,10 @@ std::string setSearchPattern(RegexMatcher& matcher, MatchMode mode, std::string_
          std::to_string(matcher.errorOffset() + 1) + ": " + matcher.errorText();
 }
 
+int failNoStore(const std::string& dataDir) {
+  return fail(kExitIo, "no keyword store in " + dataDir + ": neither 商品词 nor 店铺词 holds a letter file there");
+}
+
 int reportLetterFiles(const std::string& dataDir, KeywordCategory category, const std::vector<int>& missing,
                       const std::vector<int>& unread) {
   int code = kExitOk;
@@ -36,6 +43,51 @@ int reportLetterFiles(const std::string& dataDir, KeywordCategory category, cons
     code = fail(kExitIo, letterFilePath(dataDir, category, letter) +
                              ": a read error cut it short; the keywords after it were not searched");
   return code;
+}
+
+namespace {
+
+// The letters (1..27) of the files a search of queries reads.
+std::vector<int> lettersRead(const SearchOptions& o, const std::vector<std::string>& queries) {
+  std::vector<bool> read(kLetterFileCount + 1);
+  for (const std::string& query : queries) {
+    const int letter = searchLetter(o.mode, query, o.letter);
+    for (int i = 1; i <= kLetterFileCount; ++i) read[i] = read[i] || letter == kAllIndex || letter == i;
+  }
+  std::vector<int> letters;
+  for (int i = 1; i <= kLetterFileCount; ++i) {
+    if (read[i]) letters.push_back(i);
+  }
+  return letters;
+}
+
+}  // namespace
+
+std::vector<std::string> searchInputs(const SearchOptions& o, const std::vector<std::string>& queries) {
+  std::vector<std::string> inputs;
+  for (int letter : lettersRead(o, queries)) inputs.push_back(letterFilePath(o.dataDir, o.category, letter));
+  for (const std::string* list : {&o.queriesFile, &o.excludeFile}) {
+    if (!list->empty() && *list != "-") inputs.push_back(*list);
+  }
+  return inputs;
+}
+
+int reportMissingInputs(KeywordStore& store, const SearchOptions& o, const std::vector<std::string>& queries) {
+  std::vector<int> missing;
+  for (int letter : lettersRead(o, queries)) {
+    if (store.letterFile(o.category, letter) == nullptr) missing.push_back(letter);
+  }
+  return reportLetterFiles(o.dataDir, o.category, missing, {});
+}
+
+std::optional<int> refuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs) {
+  const std::string* input = sameFileAmong(output, inputs);
+  if (input == nullptr) return std::nullopt;
+  return fail(kExitIo, "will not write " + output + ": it is " + *input + ", which this run reads");
+}
+
+void removeIncomplete(const std::string& path) {
+  if (removeFile(path)) fail(kExitOk, "removed " + path + ": the run that made it did not finish");
 }
 
 ProgressLine::ProgressLine() : tty_(::isatty(STDERR_FILENO) == 1) {}

@@ -38,6 +38,9 @@ constexpr char kHelp[] =
     "%s"
     "\n"
     "QUERY is taken in the terminal's encoding (UTF-8); --mode all needs none.\n"
+    "No output may be a file the search reads (a letter file or a list). A missing letter\n"
+    "file fails the search before any output is made; a failed search removes the export\n"
+    "file it created and its split files, and writes no index.\n"
     "Exit status: 0 done (also with 0 matches), 1 I/O error, 2 usage error.\n";
 
 std::optional<MatchMode> parseMode(std::string_view m) {

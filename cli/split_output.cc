@@ -8,6 +8,7 @@
 
 #include "cli/search_common.h"
 #include "platform/file_util.h"
+#include "platform/native_file.h"
 #include "text/gbk_codec.h"
 #include "text/upper_case.h"
 
@@ -60,14 +61,26 @@ std::vector<std::string> splitFileNames(const std::vector<std::string>& queries)
   return names;
 }
 
+std::vector<std::string> SplitOutput::paths(const std::string& dir, const std::vector<std::string>& utf8Queries) {
+  std::vector<std::string> paths;
+  for (const std::string& name : splitFileNames(utf8Queries)) paths.push_back(dir + "/" + name);
+  paths.push_back(dir + "/index.tsv");
+  return paths;
+}
+
 bool SplitOutput::open(const std::string& dir, const std::vector<std::string>& gbkQueries,
                        const std::vector<std::string>& utf8Queries, std::string* error) {
   dir_ = dir;
   queries_ = gbkQueries;
   names_ = splitFileNames(utf8Queries);
   pending_.assign(names_.size(), {});
+  created_ = 0;
   if (!makeFolders(dir)) {
     *error = "cannot create the folder " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!removeFile(dir_ + "/index.tsv") && errno != ENOENT) {
+    *error = "cannot remove the old " + dir_ + "/index.tsv: " + std::strerror(errno);
     return false;
   }
   for (const std::string& name : names_) {
@@ -76,8 +89,14 @@ bool SplitOutput::open(const std::string& dir, const std::vector<std::string>& g
       *error = "cannot create " + dir_ + "/" + name + ": " + std::strerror(errno);
       return false;
     }
+    ++created_;
   }
   return true;
+}
+
+void SplitOutput::discard() {
+  for (std::size_t i = 0; i < created_; ++i) removeFile(dir_ + "/" + names_[i]);
+  removeFile(dir_ + "/index.tsv");
 }
 
 void SplitOutput::add(std::string_view keyword, std::span<const std::uint32_t> ids) {

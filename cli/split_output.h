@@ -21,8 +21,14 @@ std::vector<std::string> splitFileNames(const std::vector<std::string>& queries)
 
 class SplitOutput {
  public:
+  // The paths a split into dir of queries (UTF-8) writes: a file per query,
+  // then the index.
+  static std::vector<std::string> paths(const std::string& dir, const std::vector<std::string>& utf8Queries);
+
   // Creates dir and an empty export file for each query (GBK texts, UTF-8
-  // labels for the names). Returns false with *error set when it cannot.
+  // labels for the names), after removing an index an earlier run left there
+  // (it would list files this run empties). Returns false with *error set
+  // when it cannot.
   bool open(const std::string& dir, const std::vector<std::string>& gbkQueries,
             const std::vector<std::string>& utf8Queries, std::string* error);
 
@@ -37,6 +43,10 @@ class SplitOutput {
   // write failed.
   bool finish(const std::vector<std::int64_t>& counts, std::string* error);
 
+  // Removes the export files open created and the index, for a run that
+  // failed: none of them would be whole.
+  void discard();
+
   static constexpr std::size_t kGatherBytes = 8 << 20;
 
  private:
@@ -49,6 +59,7 @@ class SplitOutput {
   std::vector<std::string> queries_;  // GBK
   std::vector<std::string> pending_;  // per query, in the export format
   std::size_t pendingBytes_ = 0;
+  std::size_t created_ = 0;  // of names_, the files open made
   std::string error_;
 };
 

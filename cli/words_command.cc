@@ -122,6 +122,12 @@ int runWordsCommand(int argc, char** argv) {
   std::string error;
   const auto table = WordTable::loadBesideProgram(&error);
   if (!table) return fail(kExitIo, error);
+  if (!o.output.empty()) {
+    // The table is written after the run; it goes over none of the files a search of the category reads.
+    std::vector<std::string> inputs = letterFilePaths(o.dataDir, o.category, kAllIndex);
+    for (std::string& list : searchInputs(o, {})) inputs.push_back(std::move(list));
+    if (auto code = refuseOutputOverInput(o.output, inputs)) return *code;
+  }
   int code = kExitOk;
   std::vector<std::string> queries;
   if (w.root) {
@@ -144,6 +150,7 @@ int runWordsCommand(int argc, char** argv) {
     if (static_cast<long long>(rows.size()) == w.top) break;
     if (c.length >= w.minLength) rows.push_back(&c);
   }
+  if (code != kExitOk && !o.output.empty()) return code;  // no file holds a table that lacks words
   const int written = writeTable(counts, rows, o.output);
   return code != kExitOk ? code : written;
 }

@@ -35,6 +35,9 @@ sed 's/$/\r/' "$bin/kestrix-words-LICENSE.txt" > "$stage/kestrix-words-LICENSE.t
 cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+# Qt's own texts (buttons, file dialogs) in Chinese, looked for in translations/.
+mkdir -p "$stage/translations"
+cp "$bin/translations/qtbase_zh_CN.qm" "$stage/translations/"
 # Qt's DLLs use the toolchain's shared C++ runtime (the exes carry theirs).
 cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libstdc++-6.dll \
    /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libgcc_s_seh-1.dll \
@@ -47,5 +50,5 @@ cp -r "$top/build/release/bin/商品词" "$top/build/release/bin/店铺词" "$to
 
 mkdir -p dist
 rm -f "dist/$name.zip"
-(cd "$stage/.." && LC_ALL=C.UTF-8 zip -qr -X "$top/dist/$name.zip" "$name")
+python3 scripts/windows/make_zip.py "dist/$name.zip" "$stage"
 echo "wrote dist/$name.zip ($(du -h "dist/$name.zip" | cut -f1))"

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libssl-dev libpcre2-dev libgtest-dev libminizip-dev libxlsxwriter-dev
-  qt6-base-dev fonts-wqy-microhei
+  qt6-base-dev qt6-translations-l10n fonts-wqy-microhei
   python3 python3-jieba python3-openpyxl
   xvfb xauth xdotool imagemagick x11-utils
 )

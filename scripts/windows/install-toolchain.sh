@@ -2,7 +2,7 @@
 # Installs the mingw-w64 cross toolchain (posix threads), wine and the zip
 # tools, skipping those already present.
 set -euo pipefail
-packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
           wine wine64 zip unzip dpkg-dev googletest xvfb xauth xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
@@ -34,7 +35,13 @@ QString QtSaveFileService::askSavePath(QWidget* parent) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(qtFileFilter(QStringLiteral(u"文本文件|*.txt|全部文件|*.*")));
   dialog.setDefaultSuffix(QStringLiteral("txt"));
-  if (!lastPath_.isEmpty()) dialog.selectFile(lastPath_);
+  // The folder and the name apart: Windows' own dialog opens in the folder
+  // given as its directory, not in the folder of a full path to select.
+  if (!lastPath_.isEmpty()) {
+    const QFileInfo last(lastPath_);
+    dialog.setDirectory(last.absolutePath());
+    dialog.selectFile(last.fileName());
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   lastPath_ = dialog.selectedFiles().constFirst();
   return lastPath_;

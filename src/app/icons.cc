@@ -133,25 +133,27 @@ QPixmap logoPicture() {
   return pixmap;
 }
 
+QPixmap programIconPicture(int size) {
+  QPixmap pixmap = blank(size, size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 64.0, size / 64.0);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xf4, 0xf1, 0xe8));
+  p.drawRoundedRect(QRectF(4, 4, 56, 56), 8, 8);
+  p.setPen(QPen(QColor(0x9a, 0xa4, 0xb0), 4));
+  for (int line = 0; line < 4; ++line) p.drawLine(QPointF(12, 14 + 11 * line), QPointF(52, 14 + 11 * line));
+  p.setPen(QPen(QColor(0xd2, 0x4a, 0x1e), 7, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(QColor(255, 255, 255, 170));
+  p.drawEllipse(QPointF(27, 27), 14, 14);
+  p.drawLine(QPointF(38, 38), QPointF(54, 54));
+  p.end();
+  return pixmap;
+}
+
 QIcon programIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48, 64}) {
-    QPixmap pixmap = blank(size, size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xf4, 0xf1, 0xe8));
-    p.drawRoundedRect(QRectF(4, 4, 56, 56), 8, 8);
-    p.setPen(QPen(QColor(0x9a, 0xa4, 0xb0), 4));
-    for (int line = 0; line < 4; ++line) p.drawLine(QPointF(12, 14 + 11 * line), QPointF(52, 14 + 11 * line));
-    p.setPen(QPen(QColor(0xd2, 0x4a, 0x1e), 7, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(QColor(255, 255, 255, 170));
-    p.drawEllipse(QPointF(27, 27), 14, 14);
-    p.drawLine(QPointF(38, 38), QPointF(54, 54));
-    p.end();
-    icon.addPixmap(pixmap);
-  }
+  for (int size : {16, 32, 48, 64}) icon.addPixmap(programIconPicture(size));
   return icon;
 }
 

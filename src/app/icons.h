@@ -19,4 +19,8 @@ QPixmap logoPicture();
 // apart from QWidget::windowIcon, which a window's own code would call.)
 QIcon programIcon();
 
+// The program's icon at size x size pixels, as the window and the .ico file
+// beside the Windows programs show it.
+QPixmap programIconPicture(int size);
+
 }  // namespace kx::app

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/chinese_texts.h"
 #include "app/desktop_services.h"
 #include "app/gbk_qt.h"
 #include "app/main_window.h"
@@ -38,7 +40,13 @@ bool reportMissingDisplay(const char* program) {
 
 int main(int argc, char** argv) {
   if (reportMissingDisplay(argv[0])) return EXIT_FAILURE;
+#ifndef _WIN32
+  // An export past the file size limit (ulimit -f) fails with EFBIG and is
+  // reported like a full disk, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   QApplication app(argc, argv);
+  kx::app::installChineseTexts(app);
 
   const std::string runDir = kx::app::filePathBytes(QCoreApplication::applicationDirPath());
   kx::ConfigStore settings;

@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/gbk_qt.h"
@@ -18,7 +20,7 @@
 #include "config/app_settings.h"
 #include "config/config_store.h"
 #include "search/match/match_mode.h"
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 #include "search/store/keyword_store.h"
 
 namespace kx::app {
@@ -78,7 +80,11 @@ MainWindow::~MainWindow() {
 
 
 void MainWindow::onMainWindowCreated() {
-  store_.openStore(runDir_, [this](const std::string& name) { letterBox_->addItem(QString::fromStdString(name)); });
+  const int opened =
+      store_.openStore(runDir_, [this](const std::string& name) { letterBox_->addItem(QString::fromStdString(name)); });
+  // A mangled unzip or a moved exe leaves no store, and every search would
+  // find 0 without a word: said once the window is on the screen.
+  storeMissing_ = opened == 0;
   letterBox_->setCurrentIndex(-1);  // filling the box selects nothing yet
   loadCounts(store_, runDir_);
   restoreSettings();
@@ -87,11 +93,18 @@ void MainWindow::onMainWindowCreated() {
   updateKeywordEnabled();
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!storeMissing_) return;
+  storeMissing_ = false;
+  QTimer::singleShot(0, this, [this] { reportMissingStore(); });
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (commandRunning_) {
     // The running command still reads or writes its files: save now, stop it,
     // and close for real once it has let go of them.
-    if (!closeAfterCommand_) saveSettings(nullptr);
+    if (!closeAfterCommand_) saveSettingsOnClose();
     closeAfterCommand_ = true;
     state_.stopRequested = true;
     event->ignore();
@@ -102,8 +115,26 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::onMainWindowClosing() {
-  if (!closeAfterCommand_) saveSettings(nullptr);
+  if (!closeAfterCommand_) saveSettingsOnClose();
   closeAllFiles();
+}
+
+void MainWindow::saveSettingsOnClose() {
+  QString why;
+  if (saveSettings(&why) || closeSaveReported_) return;
+  closeSaveReported_ = true;
+  services_.messages.warning(this, QStringLiteral("Kestrix"),
+                             QStringLiteral(u"这次的设置没有保存：") + why +
+                                 QStringLiteral(u"\n下次打开时，窗口会恢复上一次保存的设置。"));
+}
+
+void MainWindow::reportMissingStore() {
+  services_.messages.warning(
+      this, QStringLiteral(u"Kestrix - 找不到词库"),
+      QStringLiteral(u"程序所在的文件夹\n%1\n里没有关键词库（“商品词”和“店铺词”两个文件夹），所以每次查找都会是 0 个结果。\n\n"
+                     u"请把压缩包完整解压后，运行解压出来的 kestrix.exe。如果解压出来的文件夹名是乱码"
+                     u"（不是“商品词”“店铺词”），请用 Windows 自带的“全部解压”或支持中文文件名的解压软件重新解压。")
+          .arg(QDir::toNativeSeparators(QString::fromUtf8(runDir_.c_str()))));
 }
 
 void MainWindow::closeAllFiles() { store_.closeAll(); }
@@ -114,7 +145,7 @@ bool MainWindow::saveSettings(QString* why) {
   const bool written = kx::saveSettings(settings_, *settingsView_);
   if (written && settings_.changesReachFile()) return true;
   if (why != nullptr) {
-    const QString path = QString::fromUtf8(settings_.openedPath().c_str());
+    const QString path = QDir::toNativeSeparators(QString::fromUtf8(settings_.openedPath().c_str()));
     *why = settings_.changesReachFile()
                ? QStringLiteral(u"设置文件 ") + path + QStringLiteral(u" 正忙，请稍后再保存。")
                : QStringLiteral(u"设置文件 ") + path +

@@ -96,6 +96,7 @@ class MainWindow : public QWidget, public SearchHost {
   KeywordListModel& listModel() { return *model_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -108,6 +109,12 @@ class MainWindow : public QWidget, public SearchHost {
   // Writes the settings; returns false, with the reason in *why, when they did
   // not all reach the settings file.
   bool saveSettings(QString* why);
+  // Saves as the window closes; settings that cannot reach the file (a
+  // read-only folder, another copy of the program holding it) are reported
+  // once, so a user does not find them gone at the next start.
+  void saveSettingsOnClose();
+  // Says where the program looked for its keyword store and found none.
+  void reportMissingStore();
   void closeAllFiles();
 
   // The search the controls describe.
@@ -169,6 +176,8 @@ class MainWindow : public QWidget, public SearchHost {
   std::unique_ptr<SettingsAdapter> settingsView_;
   SlicedPump commandPump_;
   SlicedPump settingsPump_;
+  bool storeMissing_ = false;  // no letter file opened; said once the window shows
+  bool closeSaveReported_ = false;
   FileSink* activeExport_ = nullptr;  // the file of the running export, if any
   bool commandRunning_ = false;
   bool closeAfterCommand_ = false;  // the window was closed during a command

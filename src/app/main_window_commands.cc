@@ -12,6 +12,8 @@
 #include "app/gbk_qt.h"
 #include "app/keyword_list_model.h"
 #include "app/result_list_view.h"
+#include "platform/error_reason.h"
+#include "platform/file_identity.h"
 #include "search/run/file_sink.h"
 #include "search/run/keyword_list.h"
 
@@ -89,9 +91,19 @@ void MainWindow::runExport(QPushButton* button, const QString& runningCaption, c
 }
 
 bool MainWindow::openExport(FileSink& sink, const QString& path) {
+  // A search reads the letter files of either category (the selector may
+  // change mid-run): an export over one would destroy what it reads.
+  std::vector<std::string> letterFiles;
+  for (KeywordCategory category : {KeywordCategory::ProductWords, KeywordCategory::StoreWords}) {
+    for (std::string& file : letterFilePaths(runDir_, category, kAllIndex)) letterFiles.push_back(std::move(file));
+  }
+  if (sameFileAmong(filePathBytes(path), letterFiles) != nullptr) {
+    inform(QStringLiteral(u"不能导出到关键词文件：") + QDir::toNativeSeparators(path) + QStringLiteral(u"\n请另选一个文件。"));
+    return false;
+  }
   if (sink.open(filePathBytes(path))) return true;
-  inform(QStringLiteral(u"无法创建导出文件：") + path + QStringLiteral(u"\n原因：") +
-         QString::fromLocal8Bit(sink.errorText().c_str()));
+  inform(QStringLiteral(u"无法创建导出文件：") + QDir::toNativeSeparators(path) + QStringLiteral(u"\n原因：") +
+         QString::fromStdString(errorReason(sink.errorNumber())));
   return false;
 }
 
@@ -100,11 +112,12 @@ void MainWindow::finishExport(FileSink& sink, const QString& path, const QString
     // A window closed during the export has gone; the file is complete as far
     // as the run went, and there is nobody left to tell.
     if (closeAfterCommand_) return;
-    inform(lacking.isEmpty() ? done + path : QStringLiteral(u"导出的文件不完整：") + path + QStringLiteral(u"\n") + lacking);
+    const QString shown = QDir::toNativeSeparators(path);
+    inform(lacking.isEmpty() ? done + shown : QStringLiteral(u"导出的文件不完整：") + shown + QStringLiteral(u"\n") + lacking);
     return;
   }
-  inform(QStringLiteral(u"导出失败：") + path + QStringLiteral(u"\n原因：") +
-         QString::fromLocal8Bit(sink.errorText().c_str()) + QStringLiteral(u"\n已写入 ") +
+  inform(QStringLiteral(u"导出失败：") + QDir::toNativeSeparators(path) + QStringLiteral(u"\n原因：") +
+         QString::fromStdString(errorReason(sink.errorNumber())) + QStringLiteral(u"\n已写入 ") +
          QString::number(sink.written()) + QStringLiteral(u" 个关键词。"));
 }
 

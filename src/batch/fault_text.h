@@ -5,8 +5,8 @@
 
 namespace kx::batch {
 
-// The reason for errno error: a full disk, a folder without write access, a
-// missing folder, or else the system's own text.
+// The reason for errno error, as errorReason gives it: the system's own text
+// on Windows, a short Chinese one for the common causes elsewhere.
 QString faultText(int error);
 
 }  // namespace kx::batch

@@ -2,6 +2,7 @@
 // store found beside it, and keeps its settings in kestrix-batch.ini there.
 #include <QApplication>
 
+#include "app/chinese_texts.h"
 #include "app/desktop_services.h"
 #include "app/gbk_qt.h"
 #include "batch/batch_settings.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  kx::app::installChineseTexts(app);
   const std::string runDir = kx::app::filePathBytes(QCoreApplication::applicationDirPath());
   kx::ConfigStore store;
   store.open(kx::joinPath(runDir, kx::batch::kSettingsFileName), kx::StorageMode::DiskFile);

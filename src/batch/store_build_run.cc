@@ -1,5 +1,7 @@
 #include "batch/store_build_run.h"
 
+#include "config/keyword_counts.h"
+
 namespace kx::batch {
 namespace {
 
@@ -50,7 +52,7 @@ int StoreBuildRun::progress() const {
 }
 
 void StoreBuildRun::run() {
-  CategoryBuild build(runDir_, category_, mode_);
+  CategoryBuild build(runDir_, category_, mode_, storeCountsFile());
   {
     std::lock_guard<std::mutex> lock(buildMutex_);
     build_ = &build;

@@ -6,6 +6,8 @@
 #include <QTableWidget>
 
 #include "batch/store_page.h"
+#include "config/keyword_counts.h"
+#include "platform/file_util.h"
 #include "search/store/store_summary.h"
 
 namespace kx::batch {
@@ -28,6 +30,13 @@ void setCell(QTableWidget* table, int row, int column, const QString& text) {
 void StorePage::showStore() {
   const StoreSummary summary = summarizeStore(context_.runDir);
   const QLocale english(QLocale::English);
+  // The counts as the main window shows them; a missing counts file is not made.
+  const bool countsFile = fileExists(countsFilePath(context_.runDir));
+  KeywordStore counts;
+  if (countsFile) loadCounts(counts, context_.runDir);
+  const auto countText = [&](int c, int index) {
+    return countsFile ? english.toString(counts.keywordCount(static_cast<KeywordCategory>(c), index)) : QStringLiteral(u"—");
+  };
   QStringList faults;
   for (int c = 0; c < 2; ++c) {
     std::uint64_t bytes = 0;
@@ -35,8 +44,7 @@ void StorePage::showStore() {
     for (int i = 1; i <= kLetterFileCount; ++i) {
       const LetterFileState& file = summary.files[c][i];
       const int row = i - 1;
-      setCell(storeTable_, row, 2 * c,
-              summary.countsFile ? english.toString(static_cast<qlonglong>(summary.counts[c][i])) : QStringLiteral(u"—"));
+      setCell(storeTable_, row, 2 * c, countText(c, i));
       switch (file.kind) {
         case LetterFileState::Missing:
           setCell(storeTable_, row, 2 * c + 1, QStringLiteral(u"缺少"));
@@ -50,8 +58,7 @@ void StorePage::showStore() {
       }
       bytes += file.bytes;
     }
-    setCell(storeTable_, kLetterFileCount, 2 * c,
-            summary.countsFile ? english.toString(static_cast<qlonglong>(summary.counts[c][kAllIndex])) : QStringLiteral(u"—"));
+    setCell(storeTable_, kLetterFileCount, 2 * c, countText(c, kAllIndex));
     setCell(storeTable_, kLetterFileCount, 2 * c + 1, sizeText(bytes));
     const QString name = c == 0 ? QStringLiteral(u"商品词") : QStringLiteral(u"店铺词");
     if (!summary.folders[c]) faults << QStringLiteral(u"没有%1文件夹").arg(name);
@@ -64,7 +71,7 @@ void StorePage::showStore() {
     return;
   }
   QString text = QStringLiteral(u"词库位置：%1\n词库文件共 %2").arg(folder, sizeText(summary.totalBytes));
-  if (!summary.countsFile) faults << QStringLiteral(u"没有 词数.ini，词数不详");
+  if (!countsFile) faults << QStringLiteral(u"没有 词数.ini，词数不详");
   if (!faults.isEmpty()) text += QStringLiteral(u"；") + faults.join(QStringLiteral(u"，"));
   storeText_->setText(text);
 }

@@ -1,6 +1,8 @@
 #include "platform/file_util.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 #include "platform/native_file.h"
 
@@ -44,21 +46,38 @@ bool readWholeFile(const std::string& path, std::string& out) {
 }
 
 bool writeFileExclusive(const std::string& path, std::string_view bytes) {
+  // Through a symbolic link to its file: the link stays a link.
+  const std::string target = finalLinkTarget(path);
   // Held open by a writer that keeps others out (an open settings file):
-  // leave it alone. The guard itself is released before the rename, which
-  // Windows refuses over a file that is open.
-  {
-    NativeFile guard;
-    if (!guard.open(path, NativeFile::Access::ReadWriteHeld)) return false;
-  }
-  // The new bytes go to a file beside the target first, so a failed write
-  // leaves the old file as it was.
-  const std::string temp = path + ".tmp" + std::to_string(currentProcessId());
+  // leave it alone. The guard stays until the new file has the name, so no
+  // holder starts writing to the old one in between (a holder checks after
+  // locking that the name still leads to what it locked); Windows refuses a
+  // rename over an open file, so there it goes first.
+  NativeFile guard;
+  if (!guard.open(target, NativeFile::Access::ReadWriteHeld)) return false;
+  // The new bytes go to a new file beside the target first, so a failed write
+  // leaves the old file as it was. Its name is one nobody can have put a file
+  // or link at beforehand.
+  std::random_device random;
+  std::string temp;
   NativeFile out;
-  bool ok = out.open(temp, NativeFile::Access::CreateTruncate) &&
-            out.writeAt(0, bytes.data(), bytes.size());
+  for (int attempt = 0;; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld-%08x", currentProcessId(), static_cast<unsigned>(random()));
+    temp = target + suffix;
+    if (out.open(temp, NativeFile::Access::CreateNew)) break;
+    if (errno != EEXIST || attempt == 16) return false;
+  }
+  // The file keeps its permissions, and its bytes are on the disk before it takes the name.
+  bool ok = out.copyModeOf(target) && out.writeAt(0, bytes.data(), bytes.size()) && out.sync();
   ok = out.close() && ok;
-  if (ok && renameReplacing(temp, path)) return true;
+#ifdef _WIN32
+  guard.close();
+#endif
+  if (ok && renameReplacing(temp, target)) {
+    const std::size_t cut = target.find_last_of(kSeparators);
+    return syncFolder(cut == std::string::npos ? std::string(".") : target.substr(0, cut + 1));
+  }
   const int err = errno;
   removeFile(temp);
   errno = err;
@@ -66,11 +85,18 @@ bool writeFileExclusive(const std::string& path, std::string_view bytes) {
 }
 
 bool makeFolders(const std::string& path) {
+  // Why a level above path could not be made, other than for want of the one above it.
+  int levelError = 0;
   for (std::size_t at = path.find_first_of("/\\", 1); at != std::string::npos;
        at = path.find_first_of("/\\", at + 1)) {
-    if (path[at - 1] != ':' && path[at - 1] != '/' && path[at - 1] != '\\') makeFolder(path.substr(0, at));
+    if (path[at - 1] != ':' && path[at - 1] != '/' && path[at - 1] != '\\' && !makeFolder(path.substr(0, at)) &&
+        errno != ENOENT)
+      levelError = errno;
   }
-  return makeFolder(path);
+  if (makeFolder(path)) return true;
+  // A missing level above says no more than that: say why it is missing.
+  if (errno == ENOENT && levelError != 0) errno = levelError;
+  return false;
 }
 
 }  // namespace kx

@@ -30,18 +30,22 @@ std::string_view fileName(std::string_view path);
 // processes may hold the file for writing.
 bool readWholeFile(const std::string& path, std::string& out);
 
-// Creates or replaces path with bytes: they are written to a temporary file
-// beside it, which is then renamed over path, so a failed write leaves the
-// old file whole. A file that another holder keeps from writers (an open
-// settings file, this process's own included) is not touched. Returns true
-// when every byte reached the file; false with errno set otherwise.
+// Creates or replaces path with bytes: they are written to a new file beside
+// it (under a name nobody can have taken before), made durable, and renamed
+// over path, so a failed write or a power cut leaves the old file whole. The
+// file keeps its permissions; a symbolic link at path is written through to
+// its file. A file that another holder keeps from writers (an open settings
+// file, this process's own included) is not touched. Returns true when every
+// byte reached the disk; false with errno set otherwise.
 bool writeFileExclusive(const std::string& path, std::string_view bytes);
 
-// Creates one folder level. Returns true when it exists afterwards.
+// Creates one folder level. Returns true when it exists afterwards; false
+// with errno saying why the folder could not be made.
 bool makeFolder(const std::string& path);
 
 // Creates path and every missing folder above it ("/" or the platform's
-// separator between levels). Returns true when it exists afterwards.
+// separator between levels). Returns true when it exists afterwards; false
+// with errno saying why the level that could not be made was not made.
 bool makeFolders(const std::string& path);
 
 // std::fopen for a UTF-8 path (Windows opens through the UTF-16 name).

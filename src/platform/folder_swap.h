@@ -1,6 +1,7 @@
-// The folder-level steps of replacing many files at once: flushing what was
-// written through to the disk, swapping two folders, and listing and removing
-// a folder's tree. Paths are UTF-8.
+// The folder-level steps of replacing many files at once: flushing a written
+// file through to the disk, swapping two folders, and listing and removing a
+// folder's tree (syncFolder in native_file.h makes new names durable). Paths
+// are UTF-8.
 #pragma once
 
 #include <string>
@@ -11,11 +12,6 @@ namespace kx {
 // Writes the data of file path through to the disk (fsync, FlushFileBuffers).
 // False with errno set.
 bool syncFile(const std::string& path);
-
-// Writes a folder's entries (new, renamed and removed names) through to the
-// disk. Windows journals them and flushes renames made with write-through,
-// so there it does nothing. False with errno set.
-bool syncFolder(const std::string& path);
 
 // Puts folder from in place of folder to, and to's old folder in from's
 // place; when to is missing, from is renamed to it. Both lie on one volume.

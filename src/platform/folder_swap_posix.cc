@@ -10,12 +10,11 @@
 #include "platform/folder_swap.h"
 
 namespace kx {
-namespace {
 
-bool syncPath(const std::string& path, int flags) {
+bool syncFile(const std::string& path) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
@@ -24,12 +23,6 @@ bool syncPath(const std::string& path, int flags) {
   errno = err;
   return ok;
 }
-
-}  // namespace
-
-bool syncFile(const std::string& path) { return syncPath(path, 0); }
-
-bool syncFolder(const std::string& path) { return syncPath(path, O_DIRECTORY); }
 
 bool swapFolders(const std::string& from, const std::string& to) {
   if (!isFolder(to)) return std::rename(from.c_str(), to.c_str()) == 0;

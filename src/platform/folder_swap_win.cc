@@ -49,8 +49,6 @@ bool syncFile(const std::string& path) {
   return ok;
 }
 
-bool syncFolder(const std::string&) { return true; }
-
 bool swapFolders(const std::string& from, const std::string& to) {
   if (!isFolder(to)) return moveFolder(from, to);
   const std::string aside = from + ".old";

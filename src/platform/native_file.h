@@ -23,6 +23,8 @@ class NativeFile {
     ReadWriteHeld,    // the same, and other writers are kept out: an exclusive
                       // advisory lock taken without waiting (Linux), or read
                       // sharing only (Windows); EWOULDBLOCK when held elsewhere
+    CreateNew,        // writing a file that does not exist yet; EEXIST when
+                      // anything is at path, a symbolic link included (never followed)
   };
 
   NativeFile() = default;
@@ -48,6 +50,14 @@ class NativeFile {
   // reports a failure of the last writes; closing a closed file is true.
   bool close();
 
+  // Makes the bytes written so far durable (they survive a power cut):
+  // fdatasync on Linux, FlushFileBuffers on Windows. False on failure.
+  bool sync();
+
+  // Gives the file the permission bits of the file at path (Linux); true
+  // when there are none to copy (Windows). False when path cannot be read.
+  bool copyModeOf(const std::string& path);
+
   // Current length in bytes; false when closed or on error.
   bool size(std::uint64_t& out) const;
 
@@ -62,7 +72,9 @@ class NativeFile {
 
   // Writes all n bytes at offset, growing the file as needed. Returns false
   // when any byte could not be written; the file may then hold the first
-  // *written of them (when written is given).
+  // *written of them (when written is given). A target that cannot seek (a
+  // pipe or FIFO opened by CreateTruncate) takes the bytes in order, offset
+  // unused.
   bool writeAt(std::uint64_t offset, const void* data, std::size_t n, std::size_t* written = nullptr);
 
   // Sets the length: cuts the file, or extends it with zero bytes whose disk
@@ -82,6 +94,15 @@ class NativeFile {
 // platform allows. False (errno set) when to is held open by a writer that
 // keeps others out, or on any other failure; from then still exists.
 bool renameReplacing(const std::string& from, const std::string& to);
+
+// Makes the names in folder durable after a rename into it (fsync of the
+// folder on Linux; Windows renames write through). False on failure.
+bool syncFolder(const std::string& folder);
+
+// The path a symbolic link at path leads to, link after link (up to 40),
+// relative links taken from their own folder; path itself when it is no link
+// (always on Windows). The file it names need not exist.
+std::string finalLinkTarget(const std::string& path);
 
 // Removes a file; false when it could not be removed.
 bool removeFile(const std::string& path);

@@ -67,6 +67,10 @@ bool NativeFile::open(const std::string& path, Access access) {
       share = FILE_SHARE_READ;  // others may read, none may write
       disposition = OPEN_ALWAYS;
       break;
+    case Access::CreateNew:
+      rights = GENERIC_WRITE;
+      disposition = CREATE_NEW;
+      break;
   }
   HANDLE h = ::CreateFileW(toWide(path).c_str(), rights, share, nullptr, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -93,6 +97,16 @@ bool NativeFile::close() {
   setErrnoFromWin32();
   return false;
 }
+
+bool NativeFile::sync() {
+  if (handle_ == kClosed) return false;
+  if (::FlushFileBuffers(handleOf(handle_))) return true;
+  setErrnoFromWin32();
+  return false;
+}
+
+// Windows files have no permission bits to copy; their security comes from the folder.
+bool NativeFile::copyModeOf(const std::string&) { return handle_ != kClosed; }
 
 bool NativeFile::size(std::uint64_t& out) const {
   if (handle_ == kClosed) return false;
@@ -176,6 +190,11 @@ bool renameReplacing(const std::string& from, const std::string& to) {
   return false;
 }
 
+// MOVEFILE_WRITE_THROUGH has made the rename durable by the time it returns.
+bool syncFolder(const std::string&) { return true; }
+
+std::string finalLinkTarget(const std::string& path) { return path; }
+
 bool removeFile(const std::string& path) {
   if (::DeleteFileW(toWide(path).c_str())) return true;
   setErrnoFromWin32();
@@ -186,7 +205,11 @@ long currentProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
 
 bool makeFolder(const std::string& path) {
   if (::CreateDirectoryW(toWide(path).c_str(), nullptr)) return true;
-  return isFolder(path);
+  setErrnoFromWin32();
+  const int err = errno;  // why the folder could not be made, not why a later look failed
+  if (isFolder(path)) return true;
+  errno = err;
+  return false;
 }
 
 std::FILE* openStdioFile(const std::string& path, const char* mode) {

@@ -59,7 +59,7 @@ bool DiskSpliceFile::splice(std::uint64_t offset, std::uint64_t count, std::stri
   if (bytes.size() == count) {
     if (count == 0) return true;
     ++writes_;
-    return file_.writeAt(offset, bytes.data(), bytes.size());
+    return file_.writeAt(offset, bytes.data(), bytes.size()) && file_.sync();
   }
 
   // Everything from offset on is read first: the moved tail, and the old
@@ -95,7 +95,8 @@ bool DiskSpliceFile::splice(std::uint64_t offset, std::uint64_t count, std::stri
     if (file_.writeAt(offset, old.data(), old.size())) file_.resize(oldSize);
     errno = err;
   }
-  return ok;
+  // Reported as reaching the file only once it is on the disk.
+  return ok && file_.sync();
 }
 
 // ---- MemorySpliceFile ----

@@ -61,7 +61,8 @@ class SpliceFile {
 // stops the splice before anything changed; then the new bytes and the moved
 // tail go to the file in one write at the offset; then, only when the file
 // shrinks, the length is set. A failed write puts the old bytes back. A
-// replacement of equal length is one write and nothing else.
+// replacement of equal length is one write and nothing else. A splice
+// returns true only once its bytes are on the disk (fdatasync).
 class DiskSpliceFile final : public SpliceFile {
  public:
   ~DiskSpliceFile() override;

@@ -1,10 +1,11 @@
 #include "app_harness.h"
 
+#include <QDir>
 #include <QTimerEvent>
 #include <QtTest>
 
 #include "app/keyword_list_model.h"
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 #include "search/store/store_packer.h"
 
 namespace kx::app::test {
@@ -66,6 +67,8 @@ void Harness::stop() {
   settings_.reset();
   store_.reset();
 }
+
+QString Harness::shownPath(std::string_view name) const { return QDir::toNativeSeparators(qpath(name)); }
 
 QString Harness::title() const { return window_->listModel().title(); }
 

@@ -76,6 +76,8 @@ class Harness {
   std::string runDir() const { return dir_.path(); }
   std::string path(std::string_view name) const { return dir_.file(name); }
   QString qpath(std::string_view name) const { return QString::fromStdString(dir_.file(name)); }
+  // The same as the window's messages show it, with the platform's separators.
+  QString shownPath(std::string_view name) const;
   std::string iniText() const;  // Kestrix.ini, as UTF-8
 
   FakeMessages messages;

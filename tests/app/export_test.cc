@@ -32,7 +32,7 @@ class ExportTest : public QObject {
     QCOMPARE(kx::test::readFile(path), gbk(u8"阿迪达斯 男式鞋\r\n阿迪 运动服\r\n阿玛尼 手表\r\n"));
     QCOMPARE(h.messages.shown.size(), std::size_t{1});
     QCOMPARE(h.messages.shown[0].title, QStringLiteral(u"信息："));
-    QCOMPARE(h.messages.shown[0].text, QStringLiteral(u"导出完毕：") + h.qpath("out.txt"));
+    QCOMPARE(h.messages.shown[0].text, QStringLiteral(u"导出完毕：") + h.shownPath("out.txt"));
     QCOMPARE(h.button("按钮导出保存")->text(), QStringLiteral(u"导出保存"));
   }
 
@@ -91,7 +91,7 @@ class ExportTest : public QObject {
     QCOMPARE(w.listModel().rowCount(), 0);
     QCOMPARE(h.title(), titleBefore);
     QCOMPARE(h.messages.shown.size(), std::size_t{1});
-    QCOMPARE(h.messages.shown[0].text, QStringLiteral(u"查找并导出完毕：") + h.qpath("store.txt"));
+    QCOMPARE(h.messages.shown[0].text, QStringLiteral(u"查找并导出完毕：") + h.shownPath("store.txt"));
     // The count stays on the button while the message is up.
     QCOMPARE(h.messages.shown[0].searchExportCaption, QStringLiteral(u"已导出..4"));
     QCOMPARE(h.button("按钮查找导出")->text(), QStringLiteral(u"开始查找并导出保存"));
@@ -112,7 +112,7 @@ class ExportTest : public QObject {
     const std::vector<std::string> lines = exportedLines(h.path("part.txt"));
     QVERIFY(lines.size() >= 200 && lines.size() < 5008);
     QCOMPARE(lines.size(), static_cast<std::size_t>(h.state.matchCount));
-    QCOMPARE(h.messages.shown.back().text, QStringLiteral(u"查找并导出完毕：") + h.qpath("part.txt"));
+    QCOMPARE(h.messages.shown.back().text, QStringLiteral(u"查找并导出完毕：") + h.shownPath("part.txt"));
   }
 
   void stopDuringListExportKeepsTheRowsWritten() {
@@ -136,7 +136,7 @@ class ExportTest : public QObject {
     const std::vector<std::string> lines = exportedLines(h.path("rows.txt"));
     QVERIFY(lines.size() > 0 && lines.size() < 5008);
     for (std::size_t i = 0; i < lines.size(); ++i) QCOMPARE(lines[i], std::string(w.listModel().keywords().at(i)));
-    QCOMPARE(h.messages.shown.back().text, QStringLiteral(u"导出完毕：") + h.qpath("rows.txt"));
+    QCOMPARE(h.messages.shown.back().text, QStringLiteral(u"导出完毕：") + h.shownPath("rows.txt"));
   }
 
   // A file that cannot be made is reported with its path and the reason,
@@ -156,6 +156,30 @@ class ExportTest : public QObject {
                qPrintable(m.text));
     }
     QCOMPARE(h.button("按钮查找导出")->text(), QStringLiteral(u"开始查找并导出保存"));
+  }
+
+  // Neither export writes over a letter file, under any name that leads to
+  // one: the search would read what it has just cut.
+  void exportsRefuseTheLetterFiles() {
+    Harness h;
+    h.start();
+    h.button("按钮开始查找")->click();
+    const std::string letterFile = h.runDir() + "/商品词/A.txt", otherCategory = h.runDir() + "/店铺词/A.txt";
+    std::filesystem::create_symlink(kx::test::fsPath(letterFile), kx::test::fsPath(h.path("link.txt")));
+    const std::string before = kx::test::readFile(letterFile), otherBefore = kx::test::readFile(otherCategory);
+    const QString paths[] = {QString::fromStdString(letterFile), QString::fromStdString(otherCategory), h.qpath("link.txt"),
+                             QString::fromStdString(h.runDir() + "/商品词/../商品词/A.txt")};
+    for (const QString& path : paths) {
+      for (const char* button : {"按钮导出保存", "按钮查找导出"}) {
+        h.messages.shown.clear();
+        h.saveFile.answers << path;
+        h.button(button)->click();
+        QCOMPARE(h.messages.shown.size(), std::size_t{1});
+        QCOMPARE(h.messages.shown[0].text, QStringLiteral(u"不能导出到关键词文件：") + QDir::toNativeSeparators(path) + QStringLiteral(u"\n请另选一个文件。"));
+      }
+    }
+    QCOMPARE(kx::test::readFile(letterFile), before);
+    QCOMPARE(kx::test::readFile(otherCategory), otherBefore);
   }
 
   // /dev/full takes the file open and fails every write, as a full disk does.
@@ -190,7 +214,7 @@ class ExportTest : public QObject {
       QCOMPARE(h.messages.shown.size(), std::size_t{1});
       const QString text = h.messages.shown[0].text;
       QVERIFY2(text.startsWith(QStringLiteral(u"查询结果不完整。")) ||
-                   text.startsWith(QStringLiteral(u"导出的文件不完整：") + h.qpath("out.txt")),
+                   text.startsWith(QStringLiteral(u"导出的文件不完整：") + h.shownPath("out.txt")),
                qPrintable(text));
       QVERIFY2(text.contains(QDir::toNativeSeparators(QString::fromStdString(letterFile))), qPrintable(text));
       QVERIFY(h.state.matchCount < 5003);

@@ -1,6 +1,7 @@
 // Saving the settings: the save command, the close box, Esc, and a close
 // while a long command runs.
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
@@ -63,7 +64,24 @@ class SettingsCloseTest : public QObject {
     const ShownMessage& last = h.messages.shown.back();
     QCOMPARE(last.title, QStringLiteral(u"信息："));
     QVERIFY2(last.text.startsWith(QStringLiteral(u"配置未能保存：")), qPrintable(last.text));
-    QVERIFY(last.text.contains(h.qpath("Kestrix.ini")));
+    QVERIFY(last.text.contains(h.shownPath("Kestrix.ini")));
+  }
+
+  // Settings that cannot reach the file as the window closes (a second copy
+  // of the program holds it) are reported, once, instead of being lost unseen.
+  void closeThatCannotSaveIsReportedOnce() {
+    Harness h;
+    ConfigStore holder;
+    QVERIFY(holder.open(h.path("Kestrix.ini"), StorageMode::DiskFile));
+    MainWindow& w = h.start();
+    w.show();
+    h.find<QLineEdit>("编辑框关键词")->setText(QStringLiteral(u"保温"));
+    w.close();
+    QCOMPARE(h.messages.shown.size(), std::size_t{1});
+    QCOMPARE(h.messages.shown[0].title, QStringLiteral("Kestrix"));
+    QVERIFY2(h.messages.shown[0].text.startsWith(QStringLiteral(u"这次的设置没有保存：")),
+             qPrintable(h.messages.shown[0].text));
+    QVERIFY(h.messages.shown[0].text.contains(h.shownPath("Kestrix.ini")));
   }
 
   void escapeClosesAndSaves() {

@@ -1,5 +1,8 @@
 // Start-up: the controls as built, and the state restored from Kestrix.ini.
 #include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +11,7 @@
 
 #include "app/result_list_view.h"
 #include "app_harness.h"
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 #include "search/store/keyword_store.h"
 #include "support/test_util.h"
 #include "test_registry.h"
@@ -158,6 +161,37 @@ class StartUpTest : public QObject {
     h.start();
     h.find<QComboBox>("组合框字母索引")->setCurrentIndex(27);
     QCOMPARE(h.title(), QStringLiteral(u"商品词的 all 索引下有 9315520 个关键词"));
+  }
+
+  // A mangled unzip leaves no 商品词 and 店铺词 beside the program: the window
+  // says once, after it is up, where it looked; with a store it says nothing.
+  void aMissingStoreIsToldOnce() {
+    Harness h;
+    h.start().show();
+    QTest::qWait(1);
+    QVERIFY(h.messages.shown.empty());
+    h.stop();  // lets go of the letter files, which Windows would not delete
+    for (const char* folder : {"商品词", "店铺词"}) {
+      QVERIFY(QDir(h.qpath(folder)).removeRecursively());
+    }
+    MainWindow& w = h.start();
+    QTest::qWait(1);
+    QVERIFY(h.messages.shown.empty());  // not before the window is on the screen
+    w.show();
+    QTRY_COMPARE(h.messages.shown.size(), std::size_t{1});
+    QCOMPARE(h.messages.shown[0].title, QStringLiteral(u"Kestrix - 找不到词库"));
+    QVERIFY2(h.messages.shown[0].text.contains(QDir::toNativeSeparators(QString::fromStdString(h.runDir()))),
+             qPrintable(h.messages.shown[0].text));
+    QTest::qWait(1);
+    QCOMPARE(h.messages.shown.size(), std::size_t{1});
+  }
+
+  // Qt's own texts speak Chinese, as on a Chinese Windows.
+  void messageBoxButtonsAreChinese() {
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral(u"确定"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral(u"取消"));
   }
 
   void withoutCountsFileEveryCountIsZero() {

@@ -4,11 +4,13 @@
 #include <QtTest>
 #include <cstring>
 
+#include "app/chinese_texts.h"
 #include "test_registry.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // each case closes its windows itself
+  kx::app::installChineseTexts(app);                // as the programs do
   const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
   if (only != nullptr) {
     argv[1] = argv[0];

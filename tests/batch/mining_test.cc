@@ -4,12 +4,14 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
+#include <cerrno>
 
 #include "app/row_selection.h"
 #include "batch/member_list_model.h"
 #include "batch/mining_page.h"
 #include "batch/root_table_model.h"
 #include "batch_harness.h"
+#include "platform/error_reason.h"
 #include "test_registry.h"
 
 namespace kx::batch::test {
@@ -153,7 +155,7 @@ class MiningTest : public QObject {
     h.dialogs.answers << h.qpath("missing/union.txt");
     h.button("按钮导出合集")->click();
     QVERIFY(h.messages.shown.last().contains(QStringLiteral(u"导出失败")));
-    QVERIFY(h.messages.shown.last().contains(QStringLiteral(u"文件夹不存在")));
+    QVERIFY(h.messages.shown.last().contains(QString::fromStdString(kx::errorReason(ENOENT))));
     QVERIFY(!kx::fileExists(h.path("missing/union.txt")));
   }
 

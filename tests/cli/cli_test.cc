@@ -23,9 +23,10 @@ struct Result {
 };
 
 // Runs kestrix-cli with args (shell words), standard input from stdinFile
-// when given, and returns its exit code and standard output.
-Result cli(const std::string& args, const std::string& stdinFile = "") {
-  std::string cmd = std::string(KX_BIN_DIR) + "/kestrix-cli " + args + " 2>/dev/null";
+// when given, after the shell commands of before, and returns its exit code
+// and standard output.
+Result cli(const std::string& args, const std::string& stdinFile = "", const std::string& before = "") {
+  std::string cmd = before + std::string(KX_BIN_DIR) + "/kestrix-cli " + args + " 2>/dev/null";
   if (!stdinFile.empty()) cmd += " < " + stdinFile;
   std::string out;
   std::FILE* p = ::popen(cmd.c_str(), "r");
@@ -96,6 +97,25 @@ TEST_F(CliTest, ExportFileAndCountsFile) {
   EXPECT_NE(counts.find(gbk(u8"[店铺词数]\r\n")), std::string::npos);  // pack kept the other section
   EXPECT_NE(counts.find("all=8"), std::string::npos);
   EXPECT_NE(counts.find("all=2"), std::string::npos);
+}
+
+// Exports to a pipe are written in order; a file size limit fails the
+// run like a full disk, and the export it cut short goes.
+TEST_F(CliTest, ExportsToPipesAndPastSizeLimits) {
+  const std::string roots = dir_.file("roots.txt"), out = dir_.file("out.txt"), split = dir_.file("split");
+  test::writeFile(roots, "男式\n");
+  const std::string expected = gbk(u8"阿迪达斯 男式鞋\r\nNike 男式跑鞋\r\n男式衬衫\r\n");
+  for (const std::string& args : {search("--mode middle --output /dev/stdout 男式"),
+                                  search("--mode middle --queries " + roots + " --output /dev/stdout")})
+    EXPECT_EQ(cli(args).out, expected) << args;
+  for (const std::string& args : {search("--mode middle --output " + out + " 男式"),
+                                  search("--mode middle --queries " + roots + " --output " + out),
+                                  search("--mode middle --queries " + roots + " --split " + split),
+                                  "dump --data " + data() + " --letter A --output " + out}) {
+    EXPECT_EQ(cli(args, "", "ulimit -f 0; ").code, 1) << args;
+    EXPECT_FALSE(std::filesystem::exists(test::fsPath(out)));
+    EXPECT_FALSE(std::filesystem::exists(test::fsPath(split + "/index.tsv")));
+  }
 }
 
 TEST_F(CliTest, DumpGivesTheLetterFileBack) {
@@ -174,6 +194,23 @@ TEST_F(CliTest, AFailedOrKilledPackLeavesTheStoreByteForByte) {
   EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(test::storeFiles(data()), before);
   EXPECT_EQ(cli(search("--mode all --count")).out, "8\n");
+}
+
+// A folder without 商品词 and 店铺词 (a mangled unzip, a moved exe): one line
+// on stderr says so instead of one per letter file, and nothing on stdout (no count of 0 that looks like an answer).
+TEST_F(CliTest, NoStoreIsOneLineAndNoAnswer) {
+  test::writeFile(dir_.file("roots.txt"), "男式\n阿迪\n");
+  const std::string nowhere = "search --data " + dir_.file("nowhere") + " ";
+  for (const std::string& args : {std::string("--mode middle --count 男"), std::string("--mode all --count"),
+                                  "--mode middle --count --queries " + dir_.file("roots.txt")}) {
+    const Result r = cli(nowhere + args);
+    EXPECT_EQ(r.code, 1) << args;
+    EXPECT_EQ(r.out, "") << args;
+    // Its stderr through a pipe (cli() silences the last command's, here cat's).
+    const std::string err = cli(nowhere + args + " 2>&1 >/dev/null | cat").out;
+    EXPECT_NE(err.find("no keyword store"), std::string::npos) << err;
+    EXPECT_EQ(err.find("missing"), std::string::npos) << err;  // no line per letter file
+  }
 }
 
 TEST_F(CliTest, MiningAListOfRootWords) {
@@ -269,6 +306,53 @@ TEST_F(CliTest, BatchUsageAndIoErrors) {
   EXPECT_EQ(cli(search("--queries " + roots + " --encoding latin1")).code, 2);
   test::writeFile(roots, "(阿\n鞋$\n");  // a bad pattern is skipped like a bad line
   EXPECT_EQ(cli(search("--mode regex --count --queries " + roots)).out, "鞋$\t2\n\t2\n");
+}
+
+// No output goes over a file the run reads, whatever name leads there: the
+// run fails before it creates or empties anything.
+TEST_F(CliTest, OutputsNeverGoOverWhatTheRunReads) {
+  const std::string letters = data() + "/商品词", roots = dir_.file("roots.txt"), noes = dir_.file("no.txt");
+  test::writeFile(roots, "A\nN\n男式\n");
+  test::writeFile(noes, "跑鞋\n");
+  std::filesystem::create_symlink(letters + "/N.txt", dir_.file("link.txt"));
+  std::filesystem::create_hard_link(roots, dir_.file("hard.txt"));
+  const std::vector<std::string> kept = {letters + "/A.txt", letters + "/N.txt", roots, noes};
+  std::vector<std::string> before;
+  for (const std::string& f : kept) before.push_back(test::readFile(f));
+  const std::string cases[] = {
+      search("--mode middle --output " + letters + "/N.txt 男式"),
+      search("--mode middle --output " + dir_.file("link.txt") + " 男式"),
+      search("--mode middle --output " + letters + "/../商品词/N.txt 男式"),
+      search("--mode middle --queries " + roots + " --split " + letters),
+      search("--mode middle --queries " + roots + " --output " + roots),
+      search("--mode middle --queries " + roots + " --output " + dir_.file("hard.txt")),
+      search("--mode middle 男式 --exclude " + noes + " --output " + noes),
+      "dump --data " + data() + " --letter N --output " + dir_.file("link.txt"),
+      "words --data " + data() + " --mode middle 男式 --output " + letters + "/N.txt",
+  };
+  for (const std::string& args : cases) EXPECT_EQ(cli(args).code, 1) << args;
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(test::readFile(kept[i]), before[i]) << kept[i];
+  EXPECT_FALSE(std::filesystem::exists(test::fsPath(letters + "/index.tsv")));
+}
+
+// A run that cannot start creates nothing; one that fails part-way removes
+// the outputs it made and leaves no index over files that are not whole.
+TEST_F(CliTest, FailedRunsLeaveNoOutputs) {
+  const std::string roots = dir_.file("roots.txt"), split = dir_.file("split"), out = dir_.file("out.txt");
+  test::writeFile(roots, "男式\n鞋\n");
+  const std::string nowhere = "search --data " + dir_.file("nowhere") + " --mode middle ";
+  EXPECT_EQ(cli(nowhere + "--queries " + roots + " --count").out, "");
+  for (const std::string& args : {nowhere + "--queries " + roots + " --split " + split, nowhere + "--output " + out + " 男式",
+                                  nowhere + "--queries " + roots + " --output " + out})
+    EXPECT_EQ(cli(args).code, 1) << args;
+  EXPECT_FALSE(std::filesystem::exists(test::fsPath(split)));
+  EXPECT_FALSE(std::filesystem::exists(test::fsPath(out)));
+
+  // A whole run first, then one that a file size limit cuts short: it takes
+  // the files it emptied with it, and the index of the first.
+  ASSERT_EQ(cli(search("--mode middle --queries " + roots + " --split " + split)).code, 0);
+  EXPECT_EQ(cli(search("--mode middle --queries " + roots + " --split " + split), "", "ulimit -f 0; ").code, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(test::fsPath(split)));
 }
 
 TEST_F(CliTest, WordsOfTheFoundKeywords) {

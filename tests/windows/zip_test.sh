@@ -16,7 +16,34 @@ mkdir -p "$home"
 (cd "$home" && unzip -q "$zip")
 app=$(ls -d "$home"/kestrix-*-windows-x64)
 fail() { echo "zip_test: $*" >&2; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
 [[ -f "$app/kestrix-batch.exe" ]] || fail "kestrix-batch.exe is missing from the zip"
+[[ -f "$app/translations/qtbase_zh_CN.qm" ]] || fail "Qt's Chinese texts are missing from the zip"
+
+# As Explorer meets them: the windows open no console, every program has its
+# icon and version information, and Chinese names unpack as Chinese on a
+# Chinese Windows (the zip marks them UTF-8).
+version=$(basename "$app" | sed 's/^kestrix-\([0-9.]*\)-windows-x64$/\1/')
+python3 "$here/pe_check.py" "$app/kestrix.exe" gui "$version" "Kestrix 关键词查询"
+python3 "$here/pe_check.py" "$app/kestrix-batch.exe" gui "$version" "Kestrix 批量挖词与词库管理"
+python3 "$here/pe_check.py" "$app/kestrix-cli.exe" console "$version" "Kestrix 命令行关键词查询"
+python3 - "$zip" <<'PY' || fail "an entry with a Chinese name is not marked UTF-8"
+import sys, zipfile
+bad = [i.filename for i in zipfile.ZipFile(sys.argv[1]).infolist()
+       if not i.filename.isascii() and not i.flag_bits & 0x800]
+sys.exit(f"not marked UTF-8: {bad[:5]}" if bad else 0)
+PY
+echo "zip_test: subsystems, resources and UTF-8 names as Explorer needs them"
+
+# Without a store beside it, kestrix-cli says so in one line and prints nothing.
+mkdir -p "$work/无词库"
+cp "$app"/*.exe "$app"/*.dll "$work/无词库/"
+cp -r "$app/platforms" "$app/styles" "$app/translations" "$work/无词库/"
+if out=$("$run" "$work/无词库/kestrix-cli.exe" search --mode middle --count 男 2>"$work/err.txt"); then
+  fail "kestrix-cli found no store and still succeeded"
+fi
+[[ -z "$out" && $(wc -l <"$work/err.txt") -eq 1 ]] && grep -q "no keyword store" "$work/err.txt" ||
+  fail "kestrix-cli without a store: $(head -3 "$work/err.txt")"
 
 # The same answers on both platforms, in UTF-8 on stdout.
 for args in "search 阿迪" "search --mode middle --count 男式" "search --mode pinyin adds" \
@@ -52,19 +79,12 @@ printf '阿迪达斯男鞋\n阿迪跑鞋\n巴黎世家\n' > "$work/words.txt"
 [[ $("$linux_cli" search --data "$home/新 库" --mode all --count) == 3 ]] || fail "the Windows-packed store does not read on Linux"
 echo "zip_test: exports and stores are the same on both platforms"
 
-# The window opens, and its settings file appears beside the exe.
+# The window opens, and its settings file appears beside the exe; without a
+# store it says where it looked; a second copy, whose settings cannot reach
+# the file the first holds, says so when it closes.
 if command -v xvfb-run >/dev/null; then
-  xvfb-run -a bash -c '
-    "$1" "$2/kestrix.exe" & pid=$!
-    for _ in $(seq 1 60); do
-      xdotool search --name "Kestrix v" >/dev/null 2>&1 && break
-      sleep 1
-    done
-    xdotool search --name "Kestrix v" >/dev/null 2>&1 || { echo "zip_test: no window" >&2; kill $pid; exit 1; }
-    [ -n "${3:-}" ] && import -window root "$3"
-    sleep 2
-    kill $pid; wait $pid 2>/dev/null || true' _ "$run" "$app" "${KESTRIX_SHOT:-}"
-  [[ -f "$app/Kestrix.ini" ]] || fail "the window did not write Kestrix.ini beside itself"
-  echo "zip_test: kestrix.exe opened its window"
+  xvfb-run -a bash "$here/window_messages.sh" "$run" "$app" "$work/无词库" "${KESTRIX_SHOT_DIR:-}" ||
+    fail "the window's first-contact messages"
+  echo "zip_test: kestrix.exe opened its window and said what a user must know"
 fi
 echo "zip_test: passed"

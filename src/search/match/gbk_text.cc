@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search/scan/char_scan.h"
+#include "search/match/char_scan.h"
 
 namespace kx {
 namespace {

@@ -1,6 +1,6 @@
 #include "search/match/pinyin.h"
 
-#include "search/scan/char_scan.h"
+#include "search/match/char_scan.h"
 #include "search/match/gbk_text.h"
 
 namespace kx {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "search/scan/byte_scan.h"
+#include "search/bytes/byte_scan.h"
 
 namespace kx {
 namespace {

@@ -5,7 +5,7 @@
 #include "search/match/gbk_text.h"
 #include "search/match/pinyin.h"
 #include "search/match/regex/regex_matcher.h"
-#include "search/match/regex/regex_scanner.h"
+#include "search/scan/regex_scanner.h"
 #include "search/match/wildcard.h"
 #include "search/scan/plain_scanners.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "search/scan/byte_scan.h"
+#include "search/bytes/byte_scan.h"
 
 namespace kx {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/scan/byte_scan.h"
+#include "search/bytes/byte_scan.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 
 #include "search/match/gbk_text.h"
 #include "search/match/pinyin.h"
-#include "search/scan/byte_scan.h"
+#include "search/bytes/byte_scan.h"
 #include "search/scan/line_scanner.h"
 
 namespace kx {

@@ -61,8 +61,11 @@ class LineSet {
 
 }  // namespace
 
-CategoryBuild::CategoryBuild(const std::string& runDir, KeywordCategory category, BuildMode mode)
-    : runDir_(runDir), category_(category), mode_(mode), stage_(std::make_unique<CategoryStage>(runDir, category)) {
+CategoryBuild::CategoryBuild(const std::string& runDir, KeywordCategory category, BuildMode mode, CountsFile counts)
+    : runDir_(runDir),
+      category_(category),
+      mode_(mode),
+      stage_(std::make_unique<CategoryStage>(runDir, category, std::move(counts))) {
   if (stage_->fault().kind != BuildFault::None) {
     fault_ = stage_->fault();
     return;

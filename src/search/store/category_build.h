@@ -37,8 +37,8 @@ struct BuildReport {
 class CategoryBuild {
  public:
   // Starts a build of category in the store at runDir (created when
-  // missing). Check fault().
-  CategoryBuild(const std::string& runDir, KeywordCategory category, BuildMode mode);
+  // missing), whose counts file counts reads and writes. Check fault().
+  CategoryBuild(const std::string& runDir, KeywordCategory category, BuildMode mode, CountsFile counts);
   ~CategoryBuild();
 
   const BuildFault& fault() const { return fault_; }

@@ -5,7 +5,7 @@
 
 #include "platform/file_util.h"
 #include "platform/folder_swap.h"
-#include "search/store/keyword_counts.h"
+#include "platform/native_file.h"
 
 namespace kx {
 namespace {
@@ -41,8 +41,8 @@ bool isHeld(int error) { return error == EWOULDBLOCK || error == EACCES || error
 
 }  // namespace
 
-CategoryStage::CategoryStage(const std::string& runDir, KeywordCategory category)
-    : runDir_(runDir), category_(category) {
+CategoryStage::CategoryStage(const std::string& runDir, KeywordCategory category, CountsFile counts)
+    : runDir_(runDir), category_(category), counts_(std::move(counts)) {
   if (!makeFolders(runDir)) {
     failed(BuildFault::Write, runDir);
     return;
@@ -87,8 +87,8 @@ bool CategoryStage::commit(const std::array<std::int64_t, kAllIndex + 1>& counts
   if (!syncFolder(staged)) return failed(BuildFault::Write, staged);
 
   // The counts file: the old one's text with this category's section rewritten.
-  const std::string liveCounts = countsFilePath(runDir_);
-  const std::string stagedCounts = countsFilePath(folder_);
+  const std::string liveCounts = counts_.path(runDir_);
+  const std::string stagedCounts = counts_.path(folder_);
   if (fileExists(liveCounts)) {
     std::string text;
     if (!readWholeFile(liveCounts, text)) return failed(BuildFault::ReadOld, liveCounts);
@@ -98,7 +98,7 @@ bool CategoryStage::commit(const std::array<std::int64_t, kAllIndex + 1>& counts
       return failed(BuildFault::Write, stagedCounts);
   }
   errno = 0;
-  if (!writeCounts(folder_, category_, counts)) return failed(BuildFault::Write, stagedCounts);
+  if (!counts_.write(folder_, category_, counts)) return failed(BuildFault::Write, stagedCounts);
   if (!syncFile(stagedCounts) || !syncFolder(folder_)) return failed(BuildFault::Write, stagedCounts);
 
   const std::string live = joinPath(runDir_, categoryFolder(category_));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/native_file.h"
@@ -17,11 +18,21 @@
 
 namespace kx {
 
+// The store's counts file, which the settings library reads and writes: its
+// path under a store's folder, and the writing of one category's counts
+// (indexes 1..28) into it, leaving the rest of it as it is.
+struct CountsFile {
+  std::function<std::string(const std::string& runDir)> path;
+  std::function<bool(const std::string& runDir, KeywordCategory category,
+                     const std::array<std::int64_t, kAllIndex + 1>& counts)>
+      write;
+};
+
 class CategoryStage {
  public:
   // Creates runDir (when missing) and the staging folder in it, after
   // removing the staging folders of builds that no longer run. Check fault().
-  CategoryStage(const std::string& runDir, KeywordCategory category);
+  CategoryStage(const std::string& runDir, KeywordCategory category, CountsFile counts);
   // Removes the staging folder and whatever is in it.
   ~CategoryStage();
   CategoryStage(const CategoryStage&) = delete;
@@ -45,6 +56,7 @@ class CategoryStage {
 
   std::string runDir_;
   KeywordCategory category_;
+  CountsFile counts_;
   std::string folder_;
   NativeFile lock_;  // held while the build runs, so other builds leave the folder alone
   BuildFault fault_;

@@ -21,6 +21,14 @@ std::string letterFilePath(const std::string& runDir, KeywordCategory category, 
   return runDir + "/" + std::string(categoryFolder(category)) + "/" + letterIndexName(index) + ".txt";
 }
 
+std::vector<std::string> letterFilePaths(const std::string& runDir, KeywordCategory category, int letter) {
+  std::vector<std::string> paths;
+  for (int i = 1; i <= kLetterFileCount; ++i) {
+    if (letter == kAllIndex || letter == i) paths.push_back(letterFilePath(runDir, category, i));
+  }
+  return paths;
+}
+
 std::string letterName(long long n, bool lowerCase) {
   std::string name;
   while (n > 0) {
@@ -95,16 +103,19 @@ std::string_view readLine(LetterFile* file) { return file ? file->readLine() : s
 
 KeywordStore::KeywordStore() = default;
 
-void KeywordStore::openStore(const std::string& runDir, const std::function<void(const std::string&)>& onLetterName) {
+int KeywordStore::openStore(const std::string& runDir, const std::function<void(const std::string&)>& onLetterName) {
+  int opened = 0;
   for (int i = 1; i <= kLetterFileCount; ++i) {
     if (onLetterName) onLetterName(letterIndexName(i));
     for (KeywordCategory category : {KeywordCategory::ProductWords, KeywordCategory::StoreWords}) {
       auto file = std::make_unique<LetterFile>();
       auto& slot = files_[static_cast<int>(category)][i];
       slot = file->open(letterFilePath(runDir, category, i), storePassword()) ? std::move(file) : nullptr;
+      opened += slot != nullptr;
     }
   }
   if (onLetterName) onLetterName("all");
+  return opened;
 }
 
 LetterFile* KeywordStore::letterFile(KeywordCategory category, int index) {

@@ -31,6 +31,10 @@ std::string letterIndexName(int index);
 // runDir/商品词/A.txt ... (UTF-8).
 std::string letterFilePath(const std::string& runDir, KeywordCategory category, int index);
 
+// The paths of the letter files of category that letter index 1..28 selects:
+// one, or all 27 for "all".
+std::vector<std::string> letterFilePaths(const std::string& runDir, KeywordCategory category, int letter);
+
 // Bijective base-26 name of n: 1 "A", 26 "Z", 27 "AA", 703 "AAA"; empty for
 // n <= 0. With lowerCase the letters are "a".."z".
 std::string letterName(long long n, bool lowerCase = false);
@@ -91,8 +95,8 @@ class KeywordStore {
   // store password, built afresh before each file. A file that is missing or
   // does not open leaves its slot empty; nothing is reported. onLetterName,
   // when given, receives the 28 letter-selector entries in order ("A".."Z",
-  // "0-9", "all").
-  void openStore(const std::string& runDir,
+  // "0-9", "all"). Returns how many letter files opened (0: no store there).
+  int openStore(const std::string& runDir,
                  const std::function<void(const std::string&)>& onLetterName = {});
 
   // The open letter file of (category, index 1..27), or nullptr for an empty

@@ -3,7 +3,6 @@
 #include "platform/cipher_file.h"
 #include "platform/file_util.h"
 #include "platform/store_password.h"
-#include "search/store/keyword_counts.h"
 
 namespace kx {
 
@@ -23,13 +22,6 @@ StoreSummary summarizeStore(const std::string& runDir) {
       state.kind = file.open(path, storePassword()) ? LetterFileState::Present : LetterFileState::Damaged;
       summary.totalBytes += state.bytes;
     }
-  }
-  summary.countsFile = fileExists(countsFilePath(runDir));
-  if (summary.countsFile) {
-    KeywordStore store;
-    loadCounts(store, runDir);
-    for (int c = 0; c < 2; ++c)
-      for (int i = 1; i <= kAllIndex; ++i) summary.counts[c][i] = store.keywordCount(static_cast<KeywordCategory>(c), i);
   }
   return summary;
 }

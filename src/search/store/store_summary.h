@@ -1,5 +1,6 @@
-// The store as it is on disk, for showing: each category's letter files, the
-// counts the counts file gives them, and their size.
+// The store's letter files as they are on disk, for showing: whether each is
+// there and whole, and its size. (The counts file is read by the settings
+// library's loadCounts.)
 #pragma once
 
 #include <array>
@@ -17,16 +18,13 @@ struct LetterFileState {
 };
 
 struct StoreSummary {
-  bool countsFile = false;  // whether the counts file is there
-  bool folders[2] = {};     // whether each category's folder is there
-  // [category][letter index 1..27]; index 28 of counts is the counts file's "all".
+  bool folders[2] = {};  // whether each category's folder is there
+  // [category][letter index 1..27]
   std::array<std::array<LetterFileState, kLetterFileCount + 1>, 2> files{};
-  std::array<std::array<std::int64_t, kAllIndex + 1>, 2> counts{};
   std::uint64_t totalBytes = 0;  // of every letter file
 };
 
-// Looks at the store in runDir without changing anything (a missing counts
-// file is not created).
+// Looks at the letter files of the store in runDir.
 StoreSummary summarizeStore(const std::string& runDir);
 
 }  // namespace kx

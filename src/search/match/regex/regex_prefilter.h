@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/scan/substring_search.h"
+#include "search/bytes/substring_search.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "search/scan/byte_scan.h"
+#include "search/bytes/byte_scan.h"
 
 #include <cstring>
 

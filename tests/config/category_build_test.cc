@@ -1,5 +1,6 @@
-// Building a category: adding keeps every stored keyword and adds only new
-// bytes; a build that fails, stops or is killed leaves the store as it was.
+// Building a category of the store with its counts: adding keeps every stored
+// keyword and adds only new bytes; a build that fails, stops or is killed
+// leaves the store and its counts file as they were.
 #include "search/store/category_build.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 #include "support/store_fixture.h"
 #include "support/test_util.h"
 
@@ -67,7 +68,7 @@ TEST(CategoryBuild, AddKeepsTheStoreAndAddsOnlyNewBytes) {
     TempDir dir;
     writeStore(dir.path());
     const std::string shops = test::readFile(letterFilePath(dir.path(), KeywordCategory::StoreWords, kA));
-    CategoryBuild build(dir.path(), kProduct, BuildMode::Add);
+    CategoryBuild build(dir.path(), kProduct, BuildMode::Add, storeCountsFile());
     for (const std::string& k : c.given) build.add(k);
     ASSERT_TRUE(build.finish()) << c.name << ": " << build.fault().text();
     EXPECT_EQ(plain(dir.path(), kA), c.a) << c.name;
@@ -87,7 +88,7 @@ TEST(CategoryBuild, AddKeepsTheStoreAndAddsOnlyNewBytes) {
 
 TEST(CategoryBuild, AddToAStoreWithoutTheCategoryBuildsIt) {
   TempDir dir;
-  CategoryBuild build(dir.file("新库"), kProduct, BuildMode::Add);
+  CategoryBuild build(dir.file("新库"), kProduct, BuildMode::Add, storeCountsFile());
   for (const char* k : {"b", "a", "b"}) build.add(k);
   ASSERT_TRUE(build.finish()) << build.fault().text();
   EXPECT_EQ(plain(dir.file("新库"), kA), "a\r\n");
@@ -125,7 +126,7 @@ TEST(CategoryBuild, AFailedOrStoppedBuildLeavesTheStoreByteForByte) {
     writeStore(dir.path());
     std::map<std::string, std::string> before;
     {
-      CategoryBuild build(dir.path(), kProduct, c.mode);
+      CategoryBuild build(dir.path(), kProduct, c.mode, storeCountsFile());
       for (int i = 0; i < 100000; ++i) build.add("k" + std::to_string(i));
       c.spoil(dir.path(), build);
       before = test::storeFiles(dir.path());
@@ -144,7 +145,7 @@ TEST(CategoryBuild, AKilledBuildLeavesTheStoreAndTheNextBuildClearsUp) {
   const auto before = test::storeFiles(dir.path());
   const pid_t child = ::fork();
   if (child == 0) {
-    CategoryBuild build(dir.path(), kProduct, BuildMode::Replace);
+    CategoryBuild build(dir.path(), kProduct, BuildMode::Replace, storeCountsFile());
     for (int i = 0; i < 300000; ++i) build.add("k" + std::to_string(i));  // written on into the new folder
     ::raise(SIGKILL);
   }
@@ -153,7 +154,7 @@ TEST(CategoryBuild, AKilledBuildLeavesTheStoreAndTheNextBuildClearsUp) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(test::storeFiles(dir.path()), before);
   EXPECT_EQ(entries(dir.path()).size(), 4u);  // and its staging folder
-  CategoryBuild next(dir.path(), kProduct, BuildMode::Add);
+  CategoryBuild next(dir.path(), kProduct, BuildMode::Add, storeCountsFile());
   next.add("z");
   ASSERT_TRUE(next.finish()) << next.fault().text();
   EXPECT_EQ(entries(dir.path()).size(), 3u);

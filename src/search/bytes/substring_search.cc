@@ -1,6 +1,6 @@
-#include "search/scan/substring_search.h"
+#include "search/bytes/substring_search.h"
 
-#include "search/scan/byte_scan.h"
+#include "search/bytes/byte_scan.h"
 
 namespace kx {
 

@@ -1,5 +1,5 @@
 // The counts file 词数.ini.
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 
 #include <gtest/gtest.h>
 

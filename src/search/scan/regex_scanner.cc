@@ -1,4 +1,4 @@
-#include "search/match/regex/regex_scanner.h"
+#include "search/scan/regex_scanner.h"
 
 #include <cstring>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "search/match/regex/regex_scanner.h"
+#include "search/scan/regex_scanner.h"
 #include "search/scan/line_scanner.h"
 #include "support/test_util.h"
 

@@ -1,4 +1,4 @@
-#include "search/store/keyword_counts.h"
+#include "config/keyword_counts.h"
 
 #include <cmath>
 #include <limits>
@@ -57,5 +57,7 @@ bool writeCounts(const std::string& runDir, KeywordCategory category,
     ok = counts.writeNumber(countKey(i), static_cast<double>(countsByIndex[i])) && ok;
   return ok && counts.changesReachFile();
 }
+
+CountsFile storeCountsFile() { return {countsFilePath, writeCounts}; }
 
 }  // namespace kx

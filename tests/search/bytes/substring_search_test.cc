@@ -1,4 +1,4 @@
-#include "search/scan/substring_search.h"
+#include "search/bytes/substring_search.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 
 #include "search/match/gbk_text.h"
-#include "search/scan/byte_scan.h"
+#include "search/bytes/byte_scan.h"
 #include "search/scan/line_scanner.h"
 #include "search/scan/plain_scanners.h"
 

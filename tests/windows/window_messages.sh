@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The window's first contact under wine, started as Explorer starts it
+# (wine start /unix): over the zip's own store it opens and writes
+# Kestrix.ini beside itself; in a folder without a store it says where it
+# looked; a second copy, whose settings cannot reach the file the first one
+# holds, says so as it closes. Runs under a display (xvfb-run).
+# Usage: window_messages.sh WINE_RUN APP_FOLDER NO_STORE_FOLDER [SHOT_FOLDER]
+set -uo pipefail
+run=$1 app=$2 bare=$3 shots=${4:-}
+export WINEPREFIX=${WINEPREFIX:-${KESTRIX_WIN_DEPS:-/var/cache/kestrix-windows}/wineprefix}
+
+fail() { echo "window_messages: $*" >&2; "$run" wineserver -k >/dev/null 2>&1; exit 1; }
+# Waits up to a minute for count windows whose name matches pattern; prints their ids.
+wait_windows() {
+  local ids
+  for _ in $(seq 1 120); do
+    ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null)
+    (($(grep -c . <<<"$ids") >= $2)) && { echo "$ids"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+shot() { [[ -n "$shots" ]] && sleep 1 && import -window root "$shots/$1.png"; }
+
+"$run" start /unix "$bare/kestrix.exe"
+wait_windows "找不到词库" 1 >/dev/null || fail "no message about the missing store"
+shot missing-store
+"$run" wineserver -k >/dev/null 2>&1
+
+"$run" start /unix "$app/kestrix.exe"
+first=$(wait_windows "Kestrix v" 1) || fail "the window did not open"
+[[ -f "$app/Kestrix.ini" ]] || fail "the window did not write Kestrix.ini beside itself"
+"$run" start /unix "$app/kestrix.exe"
+both=$(wait_windows "Kestrix v" 2) || fail "the second copy did not open"
+second=$(grep -vx "$first" <<<"$both" | head -n1)
+xdotool windowfocus --sync "$second" key --clearmodifiers alt+F4
+wait_windows "^Kestrix$" 1 >/dev/null || fail "the second copy closed without saying its settings were not saved"
+shot settings-not-saved
+"$run" wineserver -k >/dev/null 2>&1
+echo "window_messages: passed"
