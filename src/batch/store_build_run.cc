@@ -21,20 +21,11 @@ StoreBuildRun::StoreBuildRun(std::string runDir, KeywordCategory category, Build
 
 StoreBuildRun::~StoreBuildRun() {
   stop();
-  join();
+  thread_.join();
 }
 
 void StoreBuildRun::start() {
-  thread_ = std::thread([this] {
-    run();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          join();
-          Q_EMIT finished();
-        },
-        Qt::QueuedConnection);
-  });
+  thread_.start(this, [this] { run(); }, [this] { Q_EMIT finished(); });
 }
 
 void StoreBuildRun::stop() {
@@ -90,10 +81,6 @@ void StoreBuildRun::run() {
   outcome_.report = build.report();
   std::lock_guard<std::mutex> lock(buildMutex_);
   build_ = nullptr;
-}
-
-void StoreBuildRun::join() {
-  if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace kx::batch

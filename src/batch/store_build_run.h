@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "batch/background_thread.h"
 #include "search/store/category_build.h"
 #include "sheet/list_reader.h"
 
@@ -42,7 +42,7 @@ class StoreBuildRun : public QObject {
   void start();
   // Asks the build to stop; it ends at its next keyword or letter file.
   void stop();
-  bool running() const { return thread_.joinable(); }
+  bool running() const { return thread_.running(); }
 
   // Safe while it runs: how far it is, 0..1000, and the keywords read so far.
   int progress() const;
@@ -58,7 +58,6 @@ class StoreBuildRun : public QObject {
 
  private:
   void run();
-  void join();
 
   const std::string runDir_;
   const KeywordCategory category_;
@@ -70,7 +69,7 @@ class StoreBuildRun : public QObject {
   std::atomic<int> filesRead_{0};
   std::atomic<std::int64_t> keywordsRead_{0};
   BuildOutcome outcome_;
-  std::thread thread_;
+  BackgroundThread thread_;  // last: it ends before what the run uses
 };
 
 }  // namespace kx::batch
