@@ -72,7 +72,7 @@ if [[ ! -f "$cache/minizip/lib/libminizip.a" ]]; then
     "$cache/minizip" > "$cache/minizip/lib/pkgconfig/minizip.pc"
   rm -rf "$cache/src/zlib" "$cache/build/minizip"
 fi
-if [[ ! -f "$cache/xlsxwriter/lib/libxlsxwriter.a" ]]; then
+if [[ ! -f "$cache/xlsxwriter/lib/libxlsxwriter.a" || ! -f "$cache/xlsxwriter/.openssl-md5" ]]; then
   # Built from its sources directly, on the minizip above (its own copy would
   # clash with it in one static link).
   ls "$cache"/src/libxlsxwriter_*.orig.tar.* >/dev/null 2>&1 || fetch_sources libxlsxwriter
@@ -80,15 +80,19 @@ if [[ ! -f "$cache/xlsxwriter/lib/libxlsxwriter.a" ]]; then
   rm -rf "$src" "$cache/build/xlsxwriter" && mkdir -p "$src" "$cache/build/xlsxwriter"
   tar -xf "$(ls "$cache"/src/libxlsxwriter_*.orig.tar.* | head -n1)" -C "$src" --strip-components=1
   mkdir -p "$cache/xlsxwriter/lib/pkgconfig" "$cache/xlsxwriter/include"
-  for f in "$src"/src/*.c "$src"/third_party/tmpfileplus/tmpfileplus.c "$src"/third_party/md5/md5.c; do
-    x86_64-w64-mingw32-gcc-posix -O2 -DUSE_SYSTEM_MINIZIP -DNOCRYPT -DNOUNCRYPT -I"$src/include" \
-      -I"$cache/minizip/include" -c "$f" -o "$cache/build/xlsxwriter/$(basename "$f" .c).o"
+  # Its image checksums use libcrypto's MD5: its own copy would clash with
+  # libcrypto's MD5_* in one static link.
+  for f in "$src"/src/*.c "$src"/third_party/tmpfileplus/tmpfileplus.c; do
+    x86_64-w64-mingw32-gcc-posix -O2 -DUSE_SYSTEM_MINIZIP -DUSE_OPENSSL_MD5 -DNOCRYPT -DNOUNCRYPT -I"$src/include" \
+      -I"$cache/minizip/include" -I"$cache/openssl/include" -c "$f" -o "$cache/build/xlsxwriter/$(basename "$f" .c).o"
   done
+  rm -f "$cache/xlsxwriter/lib/libxlsxwriter.a"  # ar would keep an earlier build's members
   x86_64-w64-mingw32-ar rcs "$cache/xlsxwriter/lib/libxlsxwriter.a" "$cache/build/xlsxwriter"/*.o
   cp -r "$src/include/xlsxwriter.h" "$src/include/xlsxwriter" "$cache/xlsxwriter/include/"
   printf 'prefix=%s\nName: libxlsxwriter\nDescription: .xlsx writer\nVersion: 1.1.4\nRequires: minizip zlib\nLibs: -L${prefix}/lib -lxlsxwriter\nCflags: -I${prefix}/include\n' \
     "$cache/xlsxwriter" > "$cache/xlsxwriter/lib/pkgconfig/xlsxwriter.pc"
   rm -rf "$src" "$cache/build/xlsxwriter"
+  touch "$cache/xlsxwriter/.openssl-md5"
 fi
 if [[ ! -f "$cache/qt/bin/qt-cmake" ]]; then
   ls "$cache"/src/qt6-base_*.orig.tar.* >/dev/null 2>&1 || fetch_sources qt6-base
