@@ -155,14 +155,22 @@ std::unique_ptr<BlockScanner> hitLines(const std::vector<BatchQuery>& queries, c
                                                 std::move(everyLine), std::move(test));
 }
 
-// Middle: the queries themselves are the needles; a hit counts where it
-// starts on a character of the keyword.
+// Middle: the queries themselves are the needles, and so are the words to
+// leave out (needle ids after the queries'), found in the same search of the
+// block rather than searched for again in every matching keyword; a hit
+// counts where it starts on a character of the keyword.
 std::unique_ptr<BlockScanner> middleBatch(const std::vector<BatchQuery>& queries, const ExcludeWords* exclude) {
-  std::vector<std::uint32_t> self(queries.size());
+  std::vector<std::string> needles = textsOf(queries);
+  if (exclude) needles.insert(needles.end(), exclude->words().begin(), exclude->words().end());
+  std::vector<std::uint32_t> self(needles.size());
   for (std::uint32_t c = 0; c < self.size(); ++c) self[c] = c;
-  return hitLines(queries, exclude, textsOf(queries), std::move(self), {},
-                  [texts = textsOf(queries)](std::string_view keyword, const std::vector<Candidate>& candidates,
-                                             std::vector<std::uint32_t>& passed, int) {
+  const auto roots = static_cast<std::uint32_t>(queries.size());
+  return hitLines(queries, nullptr, needles, std::move(self), {},
+                  [needles, roots](std::string_view keyword, const std::vector<Candidate>& candidates,
+                                   std::vector<std::uint32_t>& passed, int) {
+                    // Candidates come by needle: a line with words to leave
+                    // out and no query needs no character boundaries.
+                    if (candidates.empty() || candidates.front().query >= roots) return;
                     thread_local std::vector<std::uint32_t> starts;
                     thread_local std::uint32_t stamp = 0;
                     if (++stamp == 0) {  // wrapped: no entry may look marked
@@ -171,10 +179,15 @@ std::unique_ptr<BlockScanner> middleBatch(const std::vector<BatchQuery>& queries
                     }
                     markFindStarts(keyword, stamp, starts);
                     for (const Candidate& c : candidates) {
-                      // A hit may run on into the line end (a query ending in CR).
+                      // A hit may run on into the line end (a needle ending in CR).
                       if ((passed.empty() || passed.back() != c.query) &&
-                          c.at + texts[c.query].size() <= keyword.size() && starts[c.at] == stamp)
+                          c.at + needles[c.query].size() <= keyword.size() && starts[c.at] == stamp) {
+                        if (c.query >= roots) {  // a word to leave out: the keyword is not recorded
+                          passed.clear();
+                          return;
+                        }
                         passed.push_back(c.query);
+                      }
                     }
                   });
 }
