@@ -83,16 +83,23 @@ class HitLineScanner : public BatchScannerBase {
   }
 
  private:
-  // Only the lines with hits; the others cost nothing beyond the search.
+  // Only the lines with hits of a query's needle; the others cost nothing
+  // beyond the search. Needles mapped past the queries (words to leave out)
+  // only rule out the lines a query's needle hits.
   void scanHitLines(std::string_view lines, BlockMatches& out, int worker) {
     const char* const base = lines.data();
     std::size_t lineFrom = 0;  // no line of interest starts before this
     for (std::size_t i = 0; i < hits().size();) {
+      if (needleQuery_[hits()[i].id] >= queries_.size()) {
+        ++i;
+        continue;
+      }
       const std::size_t pos = hits()[i].pos;
       const std::size_t lastLf = std::string_view(base + lineFrom, pos - lineFrom).rfind('\n');
       const std::size_t start = lastLf == std::string_view::npos ? lineFrom : lineFrom + lastLf + 1;
       const void* lf = std::memchr(base + pos, '\n', lines.size() - pos);
       const std::size_t lineEnd = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : lines.size();
+      while (i > 0 && hits()[i - 1].pos >= start) --i;  // passed over on this line
       i = gather(i, start, lineEnd);
       const std::size_t end = lf && lineEnd > start && base[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
       testLine(std::string_view(base + start, end - start), out, worker);
@@ -168,9 +175,6 @@ std::unique_ptr<BlockScanner> middleBatch(const std::vector<BatchQuery>& queries
   return hitLines(queries, nullptr, needles, std::move(self), {},
                   [needles, roots](std::string_view keyword, const std::vector<Candidate>& candidates,
                                    std::vector<std::uint32_t>& passed, int) {
-                    // Candidates come by needle: a line with words to leave
-                    // out and no query needs no character boundaries.
-                    if (candidates.empty() || candidates.front().query >= roots) return;
                     thread_local std::vector<std::uint32_t> starts;
                     thread_local std::uint32_t stamp = 0;
                     if (++stamp == 0) {  // wrapped: no entry may look marked
