@@ -19,7 +19,7 @@ MiningRun::~MiningRun() {
 
 void MiningRun::start() {
   thread_ = std::thread([this] {
-    outcome_ = runBatch(store_, search_, result_);
+    outcome_ = runBatch(store_, search_, *result_);
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -3,7 +3,8 @@
 // root-word list (UTF-8, one a line), middle mode, the time from 开始 to the
 // shown table (the median of three runs) with the peak memory so far; after
 // the last list, the time from picking the row of the word with the most
-// keywords to its shown keyword list.
+// keywords to its shown keyword list. The word count that follows a run is
+// waited for before the next run (not timed).
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include "batch/member_list_model.h"
 #include "batch/mining_page.h"
 #include "batch/root_table_model.h"
+#include "batch/word_analysis_page.h"
 #include "config/config_store.h"
 
 namespace {
@@ -94,6 +96,11 @@ int main(int argc, char** argv) {
       if (page.running()) ended.exec();
       window.grab();
       times.push_back(seconds(timer));
+      // The word count that follows every run reads its result on a thread
+      // of its own; it ends before the next timed run starts.
+      QEventLoop counted;
+      QObject::connect(&window.wordPage(), &kx::batch::WordAnalysisPage::analysed, &counted, &QEventLoop::quit);
+      counted.exec();
     }
     std::sort(times.begin(), times.end());
     std::printf("list%d_words %d\nlist%d_union %lld\nlist%d_table_s %.3f\nlist%d_peak_rss_mib %.0f\n", list - 1,
