@@ -8,18 +8,25 @@
 #include "cli/list_options.h"
 #include "platform/file_util.h"
 #include "config/keyword_counts.h"
-#include "search/store/store_packer.h"
+#include "search/store/category_build.h"
 #include "text/gbk_codec.h"
 
 namespace kx::cli {
 namespace {
 
 constexpr char kHelp[] =
-    "usage: kestrix-cli pack --output DIR --category product|store [LIST OPTIONS] FILE...\n"
+    "usage: kestrix-cli pack --output DIR --category product|store [--add] [LIST OPTIONS] FILE...\n"
     "\n"
     "Builds the 27 enciphered letter files of one category under DIR/商品词/ or DIR/店铺词/\n"
     "from keyword lists (one keyword per line; FILE - reads standard input), and writes\n"
     "that category's counts into DIR/词数.ini, keeping the other category's counts.\n"
+    "With --add, every keyword stored in the category stays and a keyword of the lists is\n"
+    "added only when the category does not hold it already (the same bytes; a repeat in\n"
+    "the lists is added once); pack reports how many were added and how many skipped.\n"
+    "\n"
+    "The category is written into a new folder beside DIR's and takes the old one's place\n"
+    "only when it is whole: a failed or stopped pack leaves the store as it was. On Windows\n"
+    "close Kestrix first, which keeps the letter files open.\n"
     "\n"
     "A keyword goes to the letter of its first character: the pinyin initial of a Chinese\n"
     "character, a Latin letter in upper case, a digit to 0-9. A keyword whose first\n"
@@ -30,15 +37,15 @@ constexpr char kHelp[] =
     "\n"
     "%s";
 
-// Feeds every keyword of one list to the packer, printing what reading it
+// Feeds every keyword of one list to the build, printing what reading it
 // found; false with *error when it cannot be read.
-bool packFile(const std::string& name, const ListOptions& lists, StorePacker& packer, ListReport& report,
+bool packFile(const std::string& name, const ListOptions& lists, CategoryBuild& build, ListReport& report,
               std::string* error) {
   std::int64_t keywords = 0;
   const bool ok = readList(
       listSource(name, lists),
       [&](std::string_view keyword, int) {
-        packer.add(keyword);
+        build.add(keyword);
         ++keywords;
       },
       &report, error);
@@ -62,11 +69,16 @@ int runPackCommand(int argc, char** argv) {
   ListOptions lists;
   std::optional<KeywordCategory> category;
   std::vector<std::string> files;
+  BuildMode mode = BuildMode::Replace;
   while (args.more()) {
     std::string a = args.next();
     if (!args.positional() && a == "--help") {
       std::printf(kHelp, kListOptionsHelp);
       return kExitOk;
+    }
+    if (!args.positional() && a == "--add") {
+      mode = BuildMode::Add;
+      continue;
     }
     if (!args.positional() && (a == "--output" || a == "--category" || isListOption(a))) {
       auto v = args.value(a, &error);
@@ -86,29 +98,35 @@ int runPackCommand(int argc, char** argv) {
   if (!category) return fail(kExitUsage, "--category product|store is required");
   if (files.empty()) return fail(kExitUsage, "no keyword list given (FILE..., or - for standard input)");
 
-  StorePacker packer(output, *category);
-  if (!packer.ok()) return fail(kExitIo, "cannot create " + packer.error());
+  CategoryBuild build(output, *category, mode, storeCountsFile());
+  if (build.fault().kind != BuildFault::None) return fail(kExitIo, build.fault().text());
   std::vector<ListReport> reports(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!packFile(files[i], lists, packer, reports[i], &error)) return fail(kExitIo, "cannot read " + error);
+    if (!packFile(files[i], lists, build, reports[i], &error))
+      return fail(kExitIo, "cannot read " + error + "; the store was left as it was");
   }
-  if (!packer.finish()) return fail(kExitIo, "writing " + packer.error() + " failed");
-  if (!writeCounts(output, *category, packer.counts()))
-    return fail(kExitIo, "cannot write " + output + "/词数.ini");
+  if (!build.finish()) return fail(kExitIo, build.fault().text() + "; the store was left as it was");
 
-  const auto& counts = packer.counts();
-  std::printf("packed %lld keywords into %s/%s\n", static_cast<long long>(counts[kAllIndex]), output.c_str(),
-              std::string(categoryFolder(*category)).c_str());
-  if (packer.placedByRule() > 0) {
-    std::printf("%lld keywords start with a character that has no letter and were placed by their first letter"
-                " (or 0-9), e.g.:\n",
-                static_cast<long long>(packer.placedByRule()));
-    for (const std::string& kw : packer.placedExamples()) std::printf("  %s\n", gbkToUtf8(kw).c_str());
-  }
-  std::int64_t unusable = 0, empty = 0;
+  const BuildReport& built = build.report();
+  const std::string where = output + "/" + std::string(categoryFolder(*category));
+  std::int64_t lines = 0, unusable = 0, empty = 0;
   for (const ListReport& r : reports) {
+    lines += r.lines;
     unusable += static_cast<std::int64_t>(r.unusable.size());
     empty += r.empty;
+  }
+  if (mode == BuildMode::Add) {
+    std::printf("added %lld keywords to %s, which now holds %lld; %lld lines read, %lld duplicates skipped\n",
+                static_cast<long long>(built.added), where.c_str(), static_cast<long long>(built.counts[kAllIndex]),
+                static_cast<long long>(lines), static_cast<long long>(built.duplicates));
+  } else {
+    std::printf("packed %lld keywords into %s\n", static_cast<long long>(built.counts[kAllIndex]), where.c_str());
+  }
+  if (built.placedByRule > 0) {
+    std::printf("%lld keywords start with a character that has no letter and were placed by their first letter"
+                " (or 0-9), e.g.:\n",
+                static_cast<long long>(built.placedByRule));
+    for (const std::string& kw : built.placedExamples) std::printf("  %s\n", gbkToUtf8(kw).c_str());
   }
   if (unusable > 0) {
     std::printf("%lld lines could not be made keywords (GBK cannot hold them) and were skipped:\n",

@@ -13,9 +13,9 @@
 #include "app/keyword_list_model.h"
 #include "app/result_list_view.h"
 #include "platform/error_reason.h"
-#include "platform/file_identity.h"
 #include "search/run/file_sink.h"
 #include "search/run/keyword_list.h"
+#include "search/store/keyword_store.h"
 
 namespace kx::app {
 
@@ -93,11 +93,7 @@ void MainWindow::runExport(QPushButton* button, const QString& runningCaption, c
 bool MainWindow::openExport(FileSink& sink, const QString& path) {
   // A search reads the letter files of either category (the selector may
   // change mid-run): an export over one would destroy what it reads.
-  std::vector<std::string> letterFiles;
-  for (KeywordCategory category : {KeywordCategory::ProductWords, KeywordCategory::StoreWords}) {
-    for (std::string& file : letterFilePaths(runDir_, category, kAllIndex)) letterFiles.push_back(std::move(file));
-  }
-  if (sameFileAmong(filePathBytes(path), letterFiles) != nullptr) {
+  if (isLetterFile(runDir_, filePathBytes(path))) {
     inform(QStringLiteral(u"不能导出到关键词文件：") + QDir::toNativeSeparators(path) + QStringLiteral(u"\n请另选一个文件。"));
     return false;
   }

@@ -9,6 +9,7 @@
 #include "app/fonts.h"
 #include "app/icons.h"
 #include "batch/mining_page.h"
+#include "batch/store_page.h"
 #include "batch/word_analysis_page.h"
 
 namespace kx::batch {
@@ -31,6 +32,11 @@ BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget
     words_->analyse(mining_->listedKeywords(), mining_->listedRoots());
     pages_->setCurrentWidget(words_);
   });
+  // Building a category of the store; each mining run opens the store anew, so it sees what was built.
+  store_ = new StorePage(context);
+  store_->setStoreBusy([this] { return mining_->running(); });
+  mining_->setStoreBusy([this] { return store_->running(); });
+  pages_->addTab(store_, QStringLiteral(u"词库"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(pages_);
@@ -44,6 +50,7 @@ BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget
 
 void BatchWindow::closeEvent(QCloseEvent* event) {
   mining_->stopRun();
+  store_->stopRun();
   context_.settings.setText("窗口", QString::fromLatin1(saveGeometry().toBase64()));
   context_.settings.setText("文件夹", context_.dialogs.lastFolder);
   event->accept();

@@ -1,5 +1,5 @@
 // The batch tool's window: its pages side by side as tabs. Closing it during a
-// run stops the run first.
+// run or a build stops it first (a stopped build leaves the store as it was).
 #pragma once
 
 #include <QWidget>
@@ -11,6 +11,7 @@ class QTabWidget;
 namespace kx::batch {
 
 class MiningPage;
+class StorePage;
 class WordAnalysisPage;
 
 class BatchWindow : public QWidget {
@@ -21,6 +22,7 @@ class BatchWindow : public QWidget {
 
   MiningPage& miningPage() { return *mining_; }
   WordAnalysisPage& wordPage() { return *words_; }
+  StorePage& storePage() { return *store_; }
   QTabWidget& pages() { return *pages_; }
 
  protected:
@@ -31,6 +33,7 @@ class BatchWindow : public QWidget {
   QTabWidget* pages_;
   MiningPage* mining_;
   WordAnalysisPage* words_;
+  StorePage* store_;
 };
 
 }  // namespace kx::batch

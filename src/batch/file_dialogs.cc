@@ -5,6 +5,19 @@
 
 namespace kx::batch {
 
+std::optional<ColumnPick> askTableColumn(FileDialogs& dialogs, QWidget* parent, const QString& fileName,
+                                         const ListSource& source, std::string* error) {
+  constexpr int kRows = 12;
+  auto preview = previewTable(source, kRows, error);
+  if (!preview) return std::nullopt;
+  return dialogs.askColumn(parent, fileName, *preview, [source](const std::string& sheet) {
+    ListSource other = source;
+    other.sheet = sheet;
+    std::string ignored;
+    return previewTable(other, kRows, &ignored);
+  });
+}
+
 QString QtFileDialogs::remember(const QString& path, bool isFolder) {
   if (!path.isEmpty()) lastFolder = isFolder ? path : QFileInfo(path).absolutePath();
   return path;

@@ -37,6 +37,12 @@ class FileDialogs {
   QString lastFolder;
 };
 
+// Asks through dialogs which sheet and column of the table at source.path
+// (named fileName) holds the words, showing its first rows. nullopt when the
+// user cancels, or when the file cannot be read (*error then says why).
+std::optional<ColumnPick> askTableColumn(FileDialogs& dialogs, QWidget* parent, const QString& fileName,
+                                         const ListSource& source, std::string* error);
+
 // The platform's dialogs; each starts in the folder last used.
 class QtFileDialogs : public FileDialogs {
  public:

@@ -1,6 +1,7 @@
 // kestrix-batch: the batch tool. Mines lists of root words in the keyword
 // store found beside it, and keeps its settings in kestrix-batch.ini there.
 #include <QApplication>
+#include <csignal>
 
 #include "app/chinese_texts.h"
 #include "app/desktop_services.h"
@@ -12,6 +13,11 @@
 #include "platform/file_util.h"
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+  // An export past the file size limit (ulimit -f) fails with EFBIG and is
+  // reported like a full disk, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   QApplication app(argc, argv);
   kx::app::installChineseTexts(app);
   const std::string runDir = kx::app::filePathBytes(QCoreApplication::applicationDirPath());

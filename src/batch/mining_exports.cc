@@ -4,6 +4,7 @@
 
 #include "app/gbk_qt.h"
 #include "text/gbk_codec.h"
+#include "batch/export_target.h"
 #include "batch/fault_text.h"
 #include "batch/mining_page.h"
 #include "batch/mining_run.h"
@@ -17,7 +18,7 @@ void MiningPage::exportUnionCommand() {
   if (!run_ || running()) return;
   const QString path = context_.dialogs.askSaveFile(this, QStringLiteral(u"导出合集"), QStringLiteral(u"文本文件 (*.txt)"),
                                                     QStringLiteral("txt"));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || refuseLetterFile(context_, this, path)) return;
   const KeywordList& keywords = run_->result().keywords();
   const ExportOutcome done = writeExportFile(app::filePathBytes(path), [&](ResultSink& sink) {
     for (std::size_t k = 0; k < keywords.size(); ++k) sink.add(keywords.at(k));
@@ -38,7 +39,7 @@ void MiningPage::exportTableCommand(bool xlsx) {
                                                            QStringLiteral(u"Excel 工作簿 (*.xlsx)"), QStringLiteral("xlsx"))
                             : context_.dialogs.askSaveFile(this, QStringLiteral(u"导出统计表"),
                                                            QStringLiteral(u"CSV 表格 (*.csv)"), QStringLiteral("csv"));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || refuseLetterFile(context_, this, path)) return;
   // The rows in the order the table shows them, the union below.
   Table sheet;
   sheet.headings = {"词根", "关键词数", "占合集(%)"};

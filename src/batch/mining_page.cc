@@ -70,6 +70,10 @@ void MiningPage::setRunning(bool on) {
 
 void MiningPage::startCommand() {
   if (running()) return;
+  if (storeBusy_ && storeBusy_()) {
+    context_.messages.warning(this, boxTitle(), QStringLiteral(u"“词库”页正在建库，请等它结束或停止后再查询。"));
+    return;
+  }
   const BoxWords roots = roots_->words();
   if (roots.words.empty()) {
     context_.messages.warning(this, boxTitle(),

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ class MiningPage : public QWidget {
   bool running() const;
   // Stops a run that is going on and waits for its thread (a few ms).
   void stopRun();
+  // Whether another page is rebuilding the store; a run does not start then.
+  void setStoreBusy(std::function<bool()> busy) { storeBusy_ = std::move(busy); }
 
   // The commands of the page's buttons.
   void startCommand();
@@ -83,6 +86,7 @@ class MiningPage : public QWidget {
   bool reportStoreFaults();
 
   BatchContext context_;
+  std::function<bool()> storeBusy_;
   std::unique_ptr<MiningRun> run_;   // the run going on, or the last one, whose result is shown
   RootTableModel* table_;
   MemberListModel* members_;

@@ -14,24 +14,11 @@ MiningRun::MiningRun(const std::string& runDir, BatchSearch search,
 
 MiningRun::~MiningRun() {
   stop();
-  join();
+  thread_.join();
 }
 
 void MiningRun::start() {
-  thread_ = std::thread([this] {
-    outcome_ = runBatch(store_, search_, *result_);
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          join();
-          Q_EMIT finished();
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-void MiningRun::join() {
-  if (thread_.joinable()) thread_.join();
+  thread_.start(this, [this] { outcome_ = runBatch(store_, search_, *result_); }, [this] { Q_EMIT finished(); });
 }
 
 }  // namespace kx::batch

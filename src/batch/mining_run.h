@@ -6,9 +6,9 @@
 #include <QObject>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "batch/background_thread.h"
 #include "search/match/regex/regex_matcher.h"
 #include "search/run/batch_result.h"
 #include "search/run/batch_run.h"
@@ -31,7 +31,7 @@ class MiningRun : public QObject {
   void start();
   // Asks the run to stop; it ends at its next block (within a few ms).
   void stop() { result_->requestStop(); }
-  bool running() const { return thread_.joinable(); }
+  bool running() const { return thread_.running(); }
 
   // Safe while it runs.
   BatchProgress progress() const { return result_->progressNow(); }
@@ -46,7 +46,6 @@ class MiningRun : public QObject {
   void finished();
 
  private:
-  void join();
 
   KeywordStore store_;
   BatchSearch search_;
@@ -54,7 +53,7 @@ class MiningRun : public QObject {
   ExcludeWords exclude_;
   std::shared_ptr<BatchResult> result_ = std::make_shared<BatchResult>();
   BatchOutcome outcome_;
-  std::thread thread_;
+  BackgroundThread thread_;  // last: it ends before what the run uses
 };
 
 }  // namespace kx::batch

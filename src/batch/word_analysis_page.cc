@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/gbk_qt.h"
+#include "batch/export_target.h"
 #include "batch/word_bar_chart.h"
 #include "batch/word_count_model.h"
 #include "sheet/table_writer.h"
@@ -119,7 +120,7 @@ void WordAnalysisPage::exportCommand(bool xlsx) {
   const QString path = context_.dialogs.askSaveFile(
       this, QStringLiteral(u"导出词根"), xlsx ? QStringLiteral(u"Excel 工作簿 (*.xlsx)") : QStringLiteral(u"CSV 文件 (*.csv)"),
       xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv"));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || refuseLetterFile(context_, this, path)) return;
   Table table;
   table.headings = {"词", "关键词数", "占比(%)"};
   for (int row = 0; row < model_->rowCount(); ++row) {

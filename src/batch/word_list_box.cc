@@ -114,15 +114,8 @@ bool WordListBox::loadFile(const QString& path, std::optional<ColumnPick> pick, 
   std::string error;
   const bool table = listFormatOf(source.path) != ListFormat::Text;
   if (table && !pick) {
-    auto preview = previewTable(source, 12, &error);
-    if (!preview) return refuse(QString::fromStdString(error));
-    pick = context_.dialogs.askColumn(this, name, *preview, [source](const std::string& sheet) {
-      ListSource other = source;
-      other.sheet = sheet;
-      std::string ignored;
-      return previewTable(other, 12, &ignored);
-    });
-    if (!pick) return false;
+    pick = askTableColumn(context_.dialogs, this, name, source, &error);
+    if (!pick) return error.empty() ? false : refuse(QString::fromStdString(error));
   }
   if (table) {
     source.sheet = pick->sheet;

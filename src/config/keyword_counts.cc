@@ -58,4 +58,6 @@ bool writeCounts(const std::string& runDir, KeywordCategory category,
   return ok && counts.changesReachFile();
 }
 
+CountsFile storeCountsFile() { return {countsFilePath, writeCounts}; }
+
 }  // namespace kx

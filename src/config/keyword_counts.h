@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "search/store/category_stage.h"
 #include "search/store/keyword_store.h"
 
 namespace kx {
@@ -35,5 +36,8 @@ void loadCounts(KeywordStore& store, const std::string& runDir);
 // did not reach it.
 bool writeCounts(const std::string& runDir, KeywordCategory category,
                  const std::array<std::int64_t, kAllIndex + 1>& countsByIndex);
+
+// countsFilePath and writeCounts, for building a category of the store.
+CountsFile storeCountsFile();
 
 }  // namespace kx

@@ -3,11 +3,11 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <random>
 
 #include "platform/ansi_path.h"
+#include "platform/error_reason.h"
 #include "platform/file_util.h"
 #include "sheet/number_text.h"
 
@@ -31,7 +31,7 @@ void appendCsvField(std::string_view text, std::string& out) {
 
 bool writeBytes(const std::string& path, std::string_view bytes, std::string* error) {
   if (writeFileExclusive(path, bytes)) return true;
-  *error = path + ": " + std::strerror(errno);
+  *error = errorReason(errno);
   return false;
 }
 

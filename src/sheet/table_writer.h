@@ -20,8 +20,8 @@ struct Table {
 // Writes table to path as CSV: UTF-8 with a byte-order mark, CR LF after
 // every row, a field quoted (its quotes doubled) when it holds a comma, a
 // quote, a line end or a space at either end; whole numbers without a
-// fraction. Returns false with *error saying why; the file at path is then
-// as it was.
+// fraction. Returns false with *error saying why (the reason, not the path,
+// in the user's words for a file error); the file at path is then as it was.
 bool writeCsvTable(const std::string& path, const Table& table, std::string* error);
 
 // Writes table to path as an .xlsx workbook with one sheet named sheetName

@@ -157,6 +157,15 @@ class MiningTest : public QObject {
     QVERIFY(h.messages.shown.last().contains(QStringLiteral(u"导出失败")));
     QVERIFY(h.messages.shown.last().contains(QString::fromStdString(kx::errorReason(ENOENT))));
     QVERIFY(!kx::fileExists(h.path("missing/union.txt")));
+
+    // No export replaces one of the store's own letter files, by any name.
+    const std::string letterFile = h.data() + "/商品词/X.txt", before = kx::test::readFile(letterFile);
+    for (const char* button : {"按钮导出合集", "按钮导出统计表CSV"}) {
+      h.dialogs.answers << QString::fromStdString(h.data() + "/商品词/../商品词/X.txt");
+      h.button(button)->click();
+      QVERIFY2(h.messages.shown.last().contains(QStringLiteral(u"不能导出到关键词文件")), button);
+    }
+    QCOMPARE(kx::test::readFile(letterFile), before);
   }
 
   // 停止 ends the run with what it found so far; closing the window during a

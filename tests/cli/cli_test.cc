@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <unistd.h>
 
+#include "support/store_fixture.h"
 #include "support/test_util.h"
 
 namespace kx {
@@ -138,6 +142,58 @@ TEST_F(CliTest, UsageAndIoErrors) {
   EXPECT_EQ(cli("pack --category product x").code, 2);
   EXPECT_EQ(cli("search --help").code, 0);
   EXPECT_EQ(cli("pack --help").code, 0);
+}
+
+TEST_F(CliTest, PackAddsOnlyNewKeywords) {
+  test::writeFile(dir_.file("more.txt"), "阿迪王\n新词\n新词\n鞋😀\n  Nike 男式跑鞋 \n\nnike AIR\n");
+  EXPECT_EQ(cli("pack --add --output " + data() + " --category product " + dir_.file("more.txt")).out,
+            "added 2 keywords to " + data() + "/商品词, which now holds 10; 7 lines read, 3 duplicates skipped\n"
+            "1 lines could not be made keywords (GBK cannot hold them) and were skipped:\n"
+            "  " + dir_.file("more.txt") + ":4: a character GBK cannot hold (U+1F600); line skipped\n"
+            "1 empty lines skipped\n");
+  EXPECT_EQ(cli(search("--mode all --count")).out, "10\n");
+  EXPECT_EQ(cli(search("新")).out, "新词\n");
+  EXPECT_EQ(cli(search("--mode all --category store --count")).out, "2\n");
+}
+
+TEST_F(CliTest, AFailedOrKilledPackLeavesTheStoreByteForByte) {
+  const auto before = test::storeFiles(data());
+  for (const char* add : {"", "--add "}) {
+    EXPECT_EQ(cli("pack " + std::string(add) + "--output " + data() + " --category product " + dir_.file("words.txt") +
+                  " " + dir_.file("missing.txt")).code, 1) << add;
+    EXPECT_EQ(test::storeFiles(data()), before) << add;
+  }
+  // Killed while it waits for its second list on standard input, its first written on into the new folder.
+  std::string big;
+  for (int i = 0; i < 300000; ++i) big += "k" + std::to_string(i) + "\n";
+  test::writeFile(dir_.file("big.txt"), big);
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(in[0], 0);
+    ::close(in[1]);
+    const std::string cliPath = std::string(KX_BIN_DIR) + "/kestrix-cli", out = data(), list = dir_.file("big.txt");
+    ::execl(cliPath.c_str(), "kestrix-cli", "pack", "--output", out.c_str(), "--category", "product", list.c_str(), "-",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  const auto written = [&] {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(test::fsPath(data())))
+      if (e.path().string().find(".building-") != std::string::npos && e.path().filename() == "K.txt")
+        return std::filesystem::file_size(e.path()) > 48;
+    return false;
+  };
+  for (int i = 0; i < 1000 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(written());
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(in[1]);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(test::storeFiles(data()), before);
+  EXPECT_EQ(cli(search("--mode all --count")).out, "8\n");
 }
 
 // A folder without 商品词 and 店铺词 (a mangled unzip, a moved exe): one line

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "platform/error_reason.h"
 #include "sheet/list_reader.h"
 #include "support/test_util.h"
 #ifdef _WIN32
@@ -53,7 +56,7 @@ TEST(TableWriterTest, ExportsReadBackAndFailuresLeaveTheOldFile) {
   EXPECT_FALSE(writeXlsxTable(old, table, "bad[name]", &error));
   EXPECT_EQ(test::readFile(old), "old");
   EXPECT_FALSE(writeCsvTable(dir.file("missing/t.csv"), table, &error));
-  EXPECT_NE(error.find("t.csv"), std::string::npos);
+  EXPECT_EQ(error, errorReason(ENOENT));
 }
 
 }  // namespace

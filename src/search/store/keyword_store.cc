@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/file_identity.h"
 #include "platform/store_password.h"
 
 namespace kx {
@@ -27,6 +28,12 @@ std::vector<std::string> letterFilePaths(const std::string& runDir, KeywordCateg
     if (letter == kAllIndex || letter == i) paths.push_back(letterFilePath(runDir, category, i));
   }
   return paths;
+}
+
+bool isLetterFile(const std::string& runDir, const std::string& path) {
+  std::vector<std::string> files = letterFilePaths(runDir, KeywordCategory::ProductWords, kAllIndex);
+  for (std::string& file : letterFilePaths(runDir, KeywordCategory::StoreWords, kAllIndex)) files.push_back(std::move(file));
+  return sameFileAmong(path, files) != nullptr;
 }
 
 std::string letterName(long long n, bool lowerCase) {

@@ -35,6 +35,11 @@ std::string letterFilePath(const std::string& runDir, KeywordCategory category, 
 // one, or all 27 for "all".
 std::vector<std::string> letterFilePaths(const std::string& runDir, KeywordCategory category, int letter);
 
+// Whether path leads to one of the 54 letter files under runDir, under any
+// name (a link, "..", another case on Windows). Writing there would destroy
+// the store, so no export may.
+bool isLetterFile(const std::string& runDir, const std::string& path);
+
 // Bijective base-26 name of n: 1 "A", 26 "Z", 27 "AA", 703 "AAA"; empty for
 // n <= 0. With lowerCase the letters are "a".."z".
 std::string letterName(long long n, bool lowerCase = false);

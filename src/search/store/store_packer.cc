@@ -43,14 +43,14 @@ int placementLetter(std::string_view keyword) {
 StorePacker::StorePacker(const std::string& runDir, KeywordCategory category) {
   const std::string folder = joinPath(runDir, categoryFolder(category));
   if (!makeFolders(folder)) {
-    error_ = folder + ": " + std::strerror(errno);
+    fail(folder);
     return;
   }
   for (int i = 1; i <= kLetterFileCount; ++i) {
     auto letter = std::make_unique<Letter>();
     letter->path = joinPath(folder, letterIndexName(i) + ".txt");
     if (!letter->writer.create(letter->path, storePassword())) {
-      error_ = letter->path + ": " + std::strerror(errno);
+      fail(letter->path);
       return;
     }
     letters_[i] = std::move(letter);
@@ -75,9 +75,28 @@ void StorePacker::add(std::string_view keyword) {
   if (letter.pending.size() >= kFlushAt) flushLetter(letter);
 }
 
+void StorePacker::keep(int index, std::string_view lines, std::int64_t count) {
+  if (!ok()) return;
+  Letter& letter = *letters_[index];
+  if (!flushLetter(letter) || !letter.writer.append(lines)) {
+    fail(letter.path);
+    return;
+  }
+  if (!lines.empty() && lines.back() != '\n') letter.pending.append("\r\n", 2);
+  counts_[index] += count;
+  counts_[kAllIndex] += count;
+}
+
+void StorePacker::fail(const std::string& path) {
+  if (!ok()) return;  // the first failure is the one to tell
+  errorCode_ = errno;
+  errorPath_ = path;
+  error_ = path + ": " + std::strerror(errorCode_);
+}
+
 bool StorePacker::flushLetter(Letter& letter) {
   if (!letter.writer.append(letter.pending)) {
-    if (ok()) error_ = letter.path + ": " + std::strerror(errno);
+    fail(letter.path);
     return false;
   }
   letter.pending.clear();
@@ -90,7 +109,7 @@ bool StorePacker::finish() {
     Letter& letter = *letters_[i];
     if (!flushLetter(letter)) return false;
     if (!letter.writer.finish()) {
-      error_ = letter.path + ": " + std::strerror(errno);
+      fail(letter.path);
       return false;
     }
   }

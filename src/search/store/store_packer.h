@@ -27,16 +27,24 @@ int placementLetter(std::string_view keyword);
 class StorePacker {
  public:
   // Creates runDir/<category folder>/ and its 27 letter files (truncating
-  // old ones). Check ok() afterwards; errorPath() names the file that failed.
+  // old ones). Check ok() afterwards.
   StorePacker(const std::string& runDir, KeywordCategory category);
   ~StorePacker();
 
   bool ok() const { return error_.empty(); }
+  // "path: reason" of the first failure, its file or folder and its errno.
   const std::string& error() const { return error_; }
+  const std::string& errorPath() const { return errorPath_; }
+  int errorCode() const { return errorCode_; }
 
   // Appends keyword (GBK, without line end) to its letter file. Keywords
   // without a letter of their own are placed by placementLetter and counted.
   void add(std::string_view keyword);
+
+  // Appends lines (the plain bytes of a letter file, count keywords) to
+  // letter index 1..27 as they are, with CR LF after a last line that has no
+  // line end.
+  void keep(int index, std::string_view lines, std::int64_t count);
 
   // Writes out every file. Returns false on a write error (see error()).
   bool finish();
@@ -54,12 +62,15 @@ class StorePacker {
     std::string path;
   };
   bool flushLetter(Letter& letter);
+  void fail(const std::string& path);  // keeps errno's reason for path
 
   std::array<std::unique_ptr<Letter>, kLetterFileCount + 1> letters_;
   std::array<std::int64_t, kAllIndex + 1> counts_{};
   std::int64_t placedByRule_ = 0;
   std::vector<std::string> placedExamples_;
   std::string error_;
+  std::string errorPath_;
+  int errorCode_ = 0;
 };
 
 }  // namespace kx
