@@ -26,7 +26,7 @@ BatchWindow::BatchWindow(const BatchContext& context, QWidget* parent) : QWidget
   // The words of what each mining run found, without the root words themselves.
   words_ = new WordAnalysisPage(context);
   pages_->addTab(words_, QStringLiteral(u"词根分析"));
-  connect(mining_, &MiningPage::runEnded, words_, [this] { words_->analyse(mining_->foundKeywords(), mining_->plainRoots()); });
+  connect(mining_, &MiningPage::runEnded, words_, [this] { words_->analyse(mining_->foundResult(), mining_->plainRoots()); });
   // Or of the keywords the mining page lists, on the user's word.
   connect(mining_, &MiningPage::analysisAsked, words_, [this] {
     words_->analyse(mining_->listedKeywords(), mining_->listedRoots());

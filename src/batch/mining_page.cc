@@ -166,6 +166,11 @@ std::vector<std::string> MiningPage::foundKeywords() const {
   return out;
 }
 
+std::shared_ptr<const BatchResult> MiningPage::foundResult() const {
+  if (!run_ || running()) return nullptr;
+  return run_->sharedResult();
+}
+
 std::vector<std::string> MiningPage::plainRoots() const {
   if (!run_) return {};
   const BatchSearch& search = run_->search();

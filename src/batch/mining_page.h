@@ -13,6 +13,10 @@
 
 #include "batch/batch_context.h"
 
+namespace kx {
+class BatchResult;
+}
+
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -52,6 +56,9 @@ class MiningPage : public QWidget {
   // Every keyword the last run found (GBK), in store order; none before the
   // first run or while one goes on.
   std::vector<std::string> foundKeywords() const;
+  // The same without a copy: the last run's result, null before the first
+  // run or while one goes on.
+  std::shared_ptr<const BatchResult> foundResult() const;
   // The last run's root words (GBK) when they are plain text (left, middle
   // and right modes); none otherwise.
   std::vector<std::string> plainRoots() const;

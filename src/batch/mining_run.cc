@@ -18,7 +18,7 @@ MiningRun::~MiningRun() {
 }
 
 void MiningRun::start() {
-  thread_.start(this, [this] { outcome_ = runBatch(store_, search_, result_); }, [this] { Q_EMIT finished(); });
+  thread_.start(this, [this] { outcome_ = runBatch(store_, search_, *result_); }, [this] { Q_EMIT finished(); });
 }
 
 }  // namespace kx::batch

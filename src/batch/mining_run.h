@@ -30,13 +30,15 @@ class MiningRun : public QObject {
   // Starts the thread; finished() follows on the caller's thread.
   void start();
   // Asks the run to stop; it ends at its next block (within a few ms).
-  void stop() { result_.requestStop(); }
+  void stop() { result_->requestStop(); }
   bool running() const { return thread_.running(); }
 
   // Safe while it runs.
-  BatchProgress progress() const { return result_.progressNow(); }
+  BatchProgress progress() const { return result_->progressNow(); }
   // After finished().
-  const BatchResult& result() const { return result_; }
+  const BatchResult& result() const { return *result_; }
+  // The same, for a reader that may outlive the run (a word count going on).
+  std::shared_ptr<const BatchResult> sharedResult() const { return result_; }
   const BatchOutcome& outcome() const { return outcome_; }
   const BatchSearch& search() const { return search_; }
 
@@ -49,7 +51,7 @@ class MiningRun : public QObject {
   BatchSearch search_;
   std::vector<std::unique_ptr<RegexMatcher>> matchers_;
   ExcludeWords exclude_;
-  BatchResult result_;
+  std::shared_ptr<BatchResult> result_ = std::make_shared<BatchResult>();
   BatchOutcome outcome_;
   BackgroundThread thread_;  // last: it ends before what the run uses
 };

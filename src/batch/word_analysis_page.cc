@@ -58,6 +58,17 @@ void WordAnalysisPage::abandon() {
 }
 
 void WordAnalysisPage::analyse(std::vector<std::string> keywords, std::vector<std::string> roots) {
+  auto owned = std::make_shared<const std::vector<std::string>>(std::move(keywords));
+  count(owned->size(), [owned](std::size_t i) { return std::string_view((*owned)[i]); }, std::move(roots));
+}
+
+void WordAnalysisPage::analyse(std::shared_ptr<const BatchResult> found, std::vector<std::string> roots) {
+  const std::size_t size = found ? found->keywords().size() : 0;
+  count(size, [found](std::size_t i) { return found->keywords().at(i); }, std::move(roots));
+}
+
+void WordAnalysisPage::count(std::size_t size, std::function<std::string_view(std::size_t)> keyword,
+                             std::vector<std::string> roots) {
   abandon();
   if (!table_) {
     std::string error;
@@ -68,14 +79,14 @@ void WordAnalysisPage::analyse(std::vector<std::string> keywords, std::vector<st
       return;
     }
   }
-  summary_->setText(QStringLiteral(u"正在分析 %1 个关键词的词根...").arg(keywords.size()));
+  summary_->setText(QStringLiteral(u"正在分析 %1 个关键词的词根...").arg(size));
   giveUp_ = std::make_shared<std::atomic<bool>>(false);
-  thread_ = std::thread([this, table = table_, giveUp = giveUp_, keywords = std::move(keywords),
+  thread_ = std::thread([this, table = table_, giveUp = giveUp_, size, keyword = std::move(keyword),
                          roots = std::move(roots)] {
     WordCounter counter(*table, 0);
-    for (std::size_t i = 0; i < keywords.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
       if (i % 4096 == 0 && giveUp->load()) return;
-      counter.add(keywords[i]);
+      counter.add(keyword(i));
     }
     auto counts = std::make_shared<WordCounts>(counter.finish());
     removeWordsOf(*table, roots, *counts);

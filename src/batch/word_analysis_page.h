@@ -5,12 +5,14 @@
 
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "batch/batch_context.h"
+#include "search/run/batch_result.h"
 #include "search/words/word_counter.h"
 
 class QLabel;
@@ -36,6 +38,9 @@ class WordAnalysisPage : public QWidget {
   // every keyword holds) are left out. A missing word table is reported in
   // a message box.
   void analyse(std::vector<std::string> keywords, std::vector<std::string> roots = {});
+  // The same over every keyword of found (null: none), read in place on the
+  // count's thread: a run's millions of keywords are not copied first.
+  void analyse(std::shared_ptr<const BatchResult> found, std::vector<std::string> roots);
 
   // The counts shown (none before the first analysed()).
   const WordCounts& counts() const { return counts_; }
@@ -50,6 +55,8 @@ class WordAnalysisPage : public QWidget {
   // Joins the thread after telling it to give up.
   void abandon();
   void show(WordCounts counts, bool rootsLeftOut);
+  // Counts the words of keyword(0) .. keyword(size - 1) on the count's thread.
+  void count(std::size_t size, std::function<std::string_view(std::size_t)> keyword, std::vector<std::string> roots);
 
   BatchContext context_;
   std::shared_ptr<const WordTable> table_;  // loaded by the first count

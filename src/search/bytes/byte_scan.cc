@@ -1,5 +1,6 @@
 #include "search/bytes/byte_scan.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -365,6 +366,23 @@ const char* findSubstring(const char* begin, const char* end, std::string_view n
 
 std::size_t findLineEnds(const char* bytes, std::size_t n, std::uint32_t* out) {
   return active().findLineEnds(bytes, n, out);
+}
+
+std::size_t countLineEnds(std::string_view bytes) {
+  // Eight bytes at a time: a byte of x is zero exactly where the byte was an
+  // LF, and its top bit in t is clear exactly where x's byte is zero.
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t kLf = 0x0A0A0A0A0A0A0A0Aull;
+  std::size_t count = 0, i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    const std::uint64_t x = w ^ kLf;
+    const std::uint64_t t = ((x & kLow7) + kLow7) | x;
+    count += static_cast<std::size_t>(std::popcount(~t & ~kLow7));
+  }
+  for (; i < bytes.size(); ++i) count += bytes[i] == '\n';
+  return count;
 }
 
 long countExportLines(std::string_view lines) {

@@ -36,6 +36,9 @@ const char* findSubstring(const char* begin, const char* end, std::string_view n
 // how many there are; out must have room for n offsets.
 std::size_t findLineEnds(const char* bytes, std::size_t n, std::uint32_t* out);
 
+// The number of LF bytes in bytes.
+std::size_t countLineEnds(std::string_view bytes);
+
 // The number of keywords in a block of whole lines when it is already in the
 // export format (every line ends in CR LF, the last one too); -1 otherwise.
 long countExportLines(std::string_view lines);

@@ -1,7 +1,6 @@
 #include "search/run/batch_run.h"
 
-#include <algorithm>
-
+#include "search/bytes/byte_scan.h"
 #include "search/run/block_pipeline.h"
 #include "search/scan/batch_scanner.h"
 
@@ -26,7 +25,7 @@ class BatchHandOn : public BlockPipeline::Consumer {
     outcome_.matches += static_cast<std::int64_t>(matches.keywords.size());
     progress_.bytesRead += lines.size();
     if (counting_) {
-      progress_.keywordsRead += std::count(lines.begin(), lines.end(), '\n');
+      progress_.keywordsRead += static_cast<std::int64_t>(countLineEnds(lines));
       progress_.matches = outcome_.matches;
       sink_.progress(progress_);
     }

@@ -83,16 +83,23 @@ class HitLineScanner : public BatchScannerBase {
   }
 
  private:
-  // Only the lines with hits; the others cost nothing beyond the search.
+  // Only the lines with hits of a query's needle; the others cost nothing
+  // beyond the search. Needles mapped past the queries (words to leave out)
+  // only rule out the lines a query's needle hits.
   void scanHitLines(std::string_view lines, BlockMatches& out, int worker) {
     const char* const base = lines.data();
     std::size_t lineFrom = 0;  // no line of interest starts before this
     for (std::size_t i = 0; i < hits().size();) {
+      if (needleQuery_[hits()[i].id] >= queries_.size()) {
+        ++i;
+        continue;
+      }
       const std::size_t pos = hits()[i].pos;
       const std::size_t lastLf = std::string_view(base + lineFrom, pos - lineFrom).rfind('\n');
       const std::size_t start = lastLf == std::string_view::npos ? lineFrom : lineFrom + lastLf + 1;
       const void* lf = std::memchr(base + pos, '\n', lines.size() - pos);
       const std::size_t lineEnd = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : lines.size();
+      while (i > 0 && hits()[i - 1].pos >= start) --i;  // passed over on this line
       i = gather(i, start, lineEnd);
       const std::size_t end = lf && lineEnd > start && base[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
       testLine(std::string_view(base + start, end - start), out, worker);
@@ -155,14 +162,19 @@ std::unique_ptr<BlockScanner> hitLines(const std::vector<BatchQuery>& queries, c
                                                 std::move(everyLine), std::move(test));
 }
 
-// Middle: the queries themselves are the needles; a hit counts where it
-// starts on a character of the keyword.
+// Middle: the queries themselves are the needles, and so are the words to
+// leave out (needle ids after the queries'), found in the same search of the
+// block rather than searched for again in every matching keyword; a hit
+// counts where it starts on a character of the keyword.
 std::unique_ptr<BlockScanner> middleBatch(const std::vector<BatchQuery>& queries, const ExcludeWords* exclude) {
-  std::vector<std::uint32_t> self(queries.size());
+  std::vector<std::string> needles = textsOf(queries);
+  if (exclude) needles.insert(needles.end(), exclude->words().begin(), exclude->words().end());
+  std::vector<std::uint32_t> self(needles.size());
   for (std::uint32_t c = 0; c < self.size(); ++c) self[c] = c;
-  return hitLines(queries, exclude, textsOf(queries), std::move(self), {},
-                  [texts = textsOf(queries)](std::string_view keyword, const std::vector<Candidate>& candidates,
-                                             std::vector<std::uint32_t>& passed, int) {
+  const auto roots = static_cast<std::uint32_t>(queries.size());
+  return hitLines(queries, nullptr, needles, std::move(self), {},
+                  [needles, roots](std::string_view keyword, const std::vector<Candidate>& candidates,
+                                   std::vector<std::uint32_t>& passed, int) {
                     thread_local std::vector<std::uint32_t> starts;
                     thread_local std::uint32_t stamp = 0;
                     if (++stamp == 0) {  // wrapped: no entry may look marked
@@ -171,10 +183,15 @@ std::unique_ptr<BlockScanner> middleBatch(const std::vector<BatchQuery>& queries
                     }
                     markFindStarts(keyword, stamp, starts);
                     for (const Candidate& c : candidates) {
-                      // A hit may run on into the line end (a query ending in CR).
+                      // A hit may run on into the line end (a needle ending in CR).
                       if ((passed.empty() || passed.back() != c.query) &&
-                          c.at + texts[c.query].size() <= keyword.size() && starts[c.at] == stamp)
+                          c.at + needles[c.query].size() <= keyword.size() && starts[c.at] == stamp) {
+                        if (c.query >= roots) {  // a word to leave out: the keyword is not recorded
+                          passed.clear();
+                          return;
+                        }
                         passed.push_back(c.query);
+                      }
                     }
                   });
 }

@@ -21,6 +21,10 @@ class ExcludeWords {
   // Whether keyword holds any of the words. Safe on several threads at once.
   bool excludes(std::string_view keyword) const;
 
+  // The words as given, for a scanner that finds them along with its own
+  // queries in one search of a block.
+  const std::vector<std::string>& words() const { return words_; }
+
  private:
   std::vector<std::string> words_;
   MultiLiteral search_;

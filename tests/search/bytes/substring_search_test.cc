@@ -105,7 +105,7 @@ TEST(ByteScans, LineEndsAndExportFormatAgreeWithByteLoops) {
     for (int round = 0; round < 3000; ++round) {
       // Long enough for several 32-byte rounds; CR LF pairs across round edges.
       std::string block(rng() % 200, '\0');
-      for (char& c : block) c = "\r\n\r\nab\xB0"[rng() % (round % 2 ? 7 : 4)];
+      for (char& c : block) c = "\r\n\r\nab\x8A"[rng() % (round % 2 ? 7 : 4)];  // 8A: an LF with its top bit
       if (round % 3 == 0) block += "\r\n";
       std::vector<std::uint32_t> want, got(block.size());
       bool exportFormat = block.size() >= 2 && block.substr(block.size() - 2) == "\r\n";
@@ -117,6 +117,7 @@ TEST(ByteScans, LineEndsAndExportFormatAgreeWithByteLoops) {
       got.resize(findLineEnds(block.data(), block.size(), got.data()));
       ASSERT_EQ(got, want) << round;
       ASSERT_EQ(countExportLines(block), exportFormat ? static_cast<long>(want.size()) : -1) << round;
+      ASSERT_EQ(countLineEnds(block), want.size()) << round;
     }
   });
 }
