@@ -3,7 +3,7 @@
 # tools, skipping those already present.
 set -euo pipefail
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
-          wine wine64 zip unzip dpkg-dev googletest xvfb xauth xdotool imagemagick)
+          wine wine64 zip unzip dpkg-dev googletest xvfb xauth xdotool imagemagick openbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -151,7 +151,8 @@ class ExportTest : public QObject {
     QCOMPARE(h.messages.shown.size(), std::size_t{2});
     for (const ShownMessage& m : h.messages.shown) {
       QCOMPARE(m.title, QStringLiteral(u"信息："));
-      QVERIFY2(m.text.startsWith(QStringLiteral(u"无法创建导出文件：") + path), qPrintable(m.text));
+      QVERIFY2(m.text.startsWith(QStringLiteral(u"无法创建导出文件：") + h.shownPath("no-such-folder/out.txt")),
+               qPrintable(m.text));
       QVERIFY2(m.text.contains(QStringLiteral(u"原因：")) && !m.text.endsWith(QStringLiteral(u"原因：")),
                qPrintable(m.text));
     }
@@ -165,10 +166,13 @@ class ExportTest : public QObject {
     h.start();
     h.button("按钮开始查找")->click();
     const std::string letterFile = h.runDir() + "/商品词/A.txt", otherCategory = h.runDir() + "/店铺词/A.txt";
-    std::filesystem::create_symlink(kx::test::fsPath(letterFile), kx::test::fsPath(h.path("link.txt")));
     const std::string before = kx::test::readFile(letterFile), otherBefore = kx::test::readFile(otherCategory);
-    const QString paths[] = {QString::fromStdString(letterFile), QString::fromStdString(otherCategory), h.qpath("link.txt"),
-                             QString::fromStdString(h.runDir() + "/商品词/../商品词/A.txt")};
+    QStringList paths = {QString::fromStdString(letterFile), QString::fromStdString(otherCategory),
+                         QString::fromStdString(h.runDir() + "/商品词/../商品词/A.txt")};
+    // A symbolic link too, where the system lets the test make one (not under wine).
+    std::error_code linkError;
+    std::filesystem::create_symlink(kx::test::fsPath(letterFile), kx::test::fsPath(h.path("link.txt")), linkError);
+    if (!linkError) paths << h.qpath("link.txt");
     for (const QString& path : paths) {
       for (const char* button : {"按钮导出保存", "按钮查找导出"}) {
         h.messages.shown.clear();

@@ -91,6 +91,10 @@ TEST(FileUtil, Folders) {
 // A folder that cannot be made is reported with mkdir's own reason, not the
 // "No such file" of a later look. sysfs refuses new folders even to root.
 TEST(FileUtil, FolderErrorsKeepTheirReason) {
+  // Linux's sysfs refuses new folders; wine shows it too, as a plain folder.
+#ifdef _WIN32
+  GTEST_SKIP() << "sysfs is Linux's";
+#endif
   if (!isFolder("/sys/kernel")) GTEST_SKIP() << "no sysfs here";
   test::TempDir dir;
   test::writeFile(dir.file("plain"), "x");

@@ -22,6 +22,10 @@ wait_windows() {
 }
 shot() { [[ -n "$shots" ]] && sleep 1 && import -window root "$shots/$1.png"; }
 
+# A real window manager, as a desktop has: it turns Alt+F4 into a close request.
+openbox >/dev/null 2>&1 &
+sleep 1
+
 "$run" start /unix "$bare/kestrix.exe"
 wait_windows "找不到词库" 1 >/dev/null || fail "no message about the missing store"
 shot missing-store
@@ -29,11 +33,12 @@ shot missing-store
 
 "$run" start /unix "$app/kestrix.exe"
 first=$(wait_windows "Kestrix v" 1) || fail "the window did not open"
+for _ in $(seq 1 40); do [[ -f "$app/Kestrix.ini" ]] && break; sleep 0.5; done
 [[ -f "$app/Kestrix.ini" ]] || fail "the window did not write Kestrix.ini beside itself"
 "$run" start /unix "$app/kestrix.exe"
 both=$(wait_windows "Kestrix v" 2) || fail "the second copy did not open"
 second=$(grep -vx "$first" <<<"$both" | head -n1)
-xdotool windowfocus --sync "$second" key --clearmodifiers alt+F4
+xdotool windowactivate --sync "$second" key --clearmodifiers alt+F4
 wait_windows "^Kestrix$" 1 >/dev/null || fail "the second copy closed without saying its settings were not saved"
 shot settings-not-saved
 "$run" wineserver -k >/dev/null 2>&1
