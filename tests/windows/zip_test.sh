@@ -80,8 +80,7 @@ printf '阿迪达斯男鞋\n阿迪跑鞋\n巴黎世家\n' > "$work/words.txt"
 echo "zip_test: exports and stores are the same on both platforms"
 
 # The window opens, and its settings file appears beside the exe; without a
-# store it says where it looked; a second copy, whose settings cannot reach
-# the file the first holds, says so when it closes.
+# store it says where it looked.
 if command -v xvfb-run >/dev/null; then
   xvfb-run -a bash "$here/window_messages.sh" "$run" "$app" "$work/无词库" "${KESTRIX_SHOT_DIR:-}" ||
     fail "the window's first-contact messages"
