@@ -9,13 +9,25 @@
 #include "platform/file_util.h"
 #include "platform/native_file.h"
 #include "platform/wide_text.h"
+#include "platform/win32_error.h"
 
 namespace kx {
 namespace {
 
 HANDLE handleOf(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
-// Leaves errno at the nearest value to the thread's last Win32 error.
+// One ReadFile/WriteFile moves at most this much, as DWORD counts require.
+constexpr std::size_t kMaxStep = 1u << 30;
+
+OVERLAPPED at(std::uint64_t offset) {
+  OVERLAPPED o{};
+  o.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  o.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return o;
+}
+
+}  // namespace
+
 void setErrnoFromWin32() {
   switch (::GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
@@ -35,17 +47,6 @@ void setErrnoFromWin32() {
   }
 }
 
-// One ReadFile/WriteFile moves at most this much, as DWORD counts require.
-constexpr std::size_t kMaxStep = 1u << 30;
-
-OVERLAPPED at(std::uint64_t offset) {
-  OVERLAPPED o{};
-  o.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-  o.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return o;
-}
-
-}  // namespace
 
 bool NativeFile::open(const std::string& path, Access access) {
   close();
